@@ -1,0 +1,44 @@
+#include "quiz_question.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <ostream>
+
+namespace {
+
+// The next value of the generator reduced to 0 .. range - 1; no rejection, no retry.
+std::size_t nextBelow(std::size_t range) {
+  return static_cast<std::size_t>(std::rand()) % range;  // std::rand() is never negative
+}
+
+}  // namespace
+
+void seedRandomFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+QuizQuestion drawQuestion(const QCodeTable& table) {
+  QuizQuestion question{};
+  question.correctPosition = static_cast<int>(nextBelow(kOptionCount)) + 1;
+  question.direction =
+      nextBelow(2) == 0 ? QuizDirection::CodeToMeaning : QuizDirection::MeaningToCode;
+  for (std::size_t& candidate : question.candidates) {
+    candidate = nextBelow(table.size());
+  }
+  question.correctIndex =
+      question.candidates[static_cast<std::size_t>(question.correctPosition - 1)];
+  return question;
+}
+
+void printQuestion(std::ostream& out, const QCodeTable& table, const QuizQuestion& question) {
+  out << "Otazka> " << askedText(table[question.correctIndex], question.direction) << '\n';
+  for (std::size_t k = 0; k < question.candidates.size(); ++k) {
+    out << k + 1 << ". " << optionText(table[question.candidates[k]], question.direction) << '\n';
+  }
+}
+
+const std::string& askedText(const QCodeEntry& entry, QuizDirection direction) {
+  return direction == QuizDirection::CodeToMeaning ? entry.code : entry.meaning;
+}
+
+const std::string& optionText(const QCodeEntry& entry, QuizDirection direction) {
+  return direction == QuizDirection::CodeToMeaning ? entry.meaning : entry.code;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Draws one quiz question at random from the table and prints it.
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+#include "qcode_table.h"
+
+// Options per question, numbered from 1.
+constexpr int kOptionCount = 5;
+
+// Which side of an entry the question line shows; the options show the other side.
+enum class QuizDirection {
+  CodeToMeaning,  // the question shows a code, the options show meanings
+  MeaningToCode,  // the question shows a meaning, the options show codes
+};
+
+// The values drawn for one question: table indices, no text.
+struct QuizQuestion {
+  int correctPosition;      // option number of the right answer, 1 to kOptionCount
+  QuizDirection direction;  // which side the question line shows
+  std::array<std::size_t, kOptionCount> candidates;  // row shown as option k + 1 at [k]
+  std::size_t correctIndex;  // row asked: always candidates[correctPosition - 1]
+};
+
+// Seeds the process-wide std::rand generator with the calendar time in seconds.
+void seedRandomFromClock();
+
+// Returns a new question made of exactly seven std::rand values, in this order: the right
+// option number, the direction, then the rows of options 1 to 5. Repeats are allowed.
+QuizQuestion drawQuestion(const QCodeTable& table);
+
+// Writes the question line and the five option lines, each ended by '\n'; does not flush.
+// Requires: question was drawn for table.
+void printQuestion(std::ostream& out, const QCodeTable& table, const QuizQuestion& question);
+
+// Returns the side of entry that the question line shows for direction.
+const std::string& askedText(const QCodeEntry& entry, QuizDirection direction);
+
+// Returns the side of entry that an option line, and the wrong-answer line, show for direction.
+const std::string& optionText(const QCodeEntry& entry, QuizDirection direction);
