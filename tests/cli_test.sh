@@ -8,63 +8,7 @@ set -u
 
 line_ends=$1
 program=("${@:3}" "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passed=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# run NAME INPUT [ARGS...]: runs the program with INPUT on standard input, bounded in time;
-# leaves its output in $work/NAME.out, with the line ends checked and turned into LF, and
-# its standard error in $work/NAME.err.
-run() {
-  local name=$1 input=$2
-  shift 2
-  printf '%s' "$input" | timeout 60 "${program[@]}" "$@" >"$work/$name.raw" 2>"$work/$name.err"
-  status=$?
-  if [ "$line_ends" = crlf ]; then
-    grep -Pzq '(?<!\r)\n' "$work/$name.raw" && fail "$name: a line ends without CR"
-    sed 's/\r$//' "$work/$name.raw" >"$work/$name.out"
-  else
-    grep -q $'\r' "$work/$name.raw" && fail "$name: a CR in the output"
-    cp "$work/$name.raw" "$work/$name.out"
-  fi
-}
-
-# check NAME: the run ended by itself with status 0 and wrote nothing to standard error.
-check() {
-  local name=$1 ok=0
-  [ "$status" -eq 0 ] || { fail "$name: exit status $status"; ok=1; }
-  if [ -s "$work/$name.err" ]; then
-    fail "$name: standard error: $(head -c 200 "$work/$name.err")"
-    ok=1
-  fi
-  return $ok
-}
-
-# shape NAME: every line is one of the program's own, in the order of the dialogue.
-shape() {
-  local name=$1
-  local text='[ -~]+(\t[ -~]+)?'  # a code, or a meaning with its tab
-  local block="Otazka> $text\\n([1-5]\\. $text\\n){5}>"
-  local feedback="(Spravne !|ZLE !, Spravne je: $text)\\n"
-  local scoreline='OK: [0-9]+  ZLE: [0-9]+\n\n\n'
-  local pattern='\APROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n'
-  pattern+="($block$feedback$scoreline)*$block"
-  pattern+='Vysledky:\nOK  [0-9]+\nZLE [0-9]+\n\z'
-  if ! grep -Pzq "$pattern" "$work/$name.out"; then
-    fail "$name: transcript out of shape:"
-    head -c 2000 "$work/$name.out"
-    return 1
-  fi
-}
-
-# tally NAME FIELD: from the results, the count after "OK  " or "ZLE ".
-tally() { grep -a "^$2 " "$work/$1.out" | tail -n 1 | tr -dc '0-9'; }
+source "$(dirname "$0")/cli_lib.sh"
 
 # questions NAME: the question and option lines of a run, in order.
 questions() { grep -a -A5 '^Otazka> ' "$work/$1.out"; }
@@ -74,42 +18,23 @@ for case in zero:'0\n' empty:'' abc:'abc\n' minus-zero:'-0\n' blank-lines:'\n  \
   crlf-zero:'\r\n0\r\n'; do
   name=${case%%:*}
   run "$name" "$(printf -- "${case#*:}")"
-  if check "$name" && shape "$name" &&
-    [ "$(grep -ac '^Otazka> ' "$work/$name.out")" -eq 1 ] &&
-    [ "$(tally "$name" OK)" = 0 ] && [ "$(tally "$name" ZLE)" = 0 ]; then
-    passed=$((passed + 1))
-  else
-    fail "$name: not a quiz ended at its first question"
-  fi
+  dialogue "$name" 1 0
 done
 
 # 2. Answers, on LF or CR LF lines, then the end of input: the quiz ends as on 0, by itself.
 for case in eof-after-answers:'1 2\n3' crlf-answers:'1\r\n2\r\n3\r\n'; do
   name=${case%%:*}
   run "$name" "$(printf -- "${case#*:}")"
-  if check "$name" && shape "$name"; then
-    asked=$(grep -ac '^Otazka> ' "$work/$name.out")
-    judged=$(($(tally "$name" OK) + $(tally "$name" ZLE)))
-    if [ "$asked" -eq 4 ] && [ "$judged" -eq 3 ]; then
-      passed=$((passed + 1))
-    else
-      fail "$name: $asked questions, $judged judged"
-    fi
-  fi
+  dialogue "$name" 4 3
 done
 
 # 3. A long run through a pipe: every answer counted, the results equal the last score line.
 answers=$(for i in $(seq 1 500); do printf '%d ' $((i % 6 + 1)); done; echo 0)
 run long "$answers"
-if check long && shape long; then
-  last=$(grep -a '^OK: ' "$work/long.out" | tail -n 1)
-  expected="OK: $(tally long OK)  ZLE: $(tally long ZLE)"
-  if [ "$last" = "$expected" ] && [ $(($(tally long OK) + $(tally long ZLE))) -eq 500 ]; then
-    passed=$((passed + 1))
-  else
-    fail "long: last score '$last', results '$expected'"
-  fi
-fi
+last=$(grep -a '^OK: ' "$work/long.out" | tail -n 1)
+expected="OK: $(tally long OK)  ZLE: $(tally long ZLE)"
+[ "$last" = "$expected" ] || fail "long: last score '$last', results '$expected'"
+dialogue long 501 500
 
 # 4. The opening, the question and the prompt are on the screen before any input is sent.
 coproc QUIZ { timeout 60 "${program[@]}" 2>"$work/prompt.err"; }
@@ -128,7 +53,7 @@ if [ "$prompt" = '>' ] && [ "$(printf '%s' "$seen" | sed -n 4p | cut -c1-8)" = '
   wait "$quiz_pid"
   status=$?
   if check prompt && [ "$rest" = $'Vysledky:\nOK  0\nZLE 0' ]; then
-    passed=$((passed + 1))
+    pass
   else
     fail "prompt: after the answer 0: $(printf '%s' "$rest" | head -c 200)"
   fi
@@ -150,11 +75,10 @@ for _ in 1 2 3 4 5 6 7 8; do
     break
   fi
 done
-if [ -n "$same" ] && [ "$(grep -ac '^Otazka> ' "$work/same-a.out")" -eq 6 ]; then
-  passed=$((passed + 1))
+if [ -n "$same" ] && [ "$(asked same-a)" -eq 6 ]; then
+  pass
 else
   fail "same-second: runs started together asked different questions"
 fi
 
-echo "cli: $passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -1,0 +1,98 @@
+# Helpers for the black-box tests, sourced by them after they set line_ends (lf or crlf,
+# the platform's line ends) and program (the command that runs the quiz, emulator first).
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+pass() { passed=$((passed + 1)); }
+
+# finish: the closing count, and the script's status.
+finish() {
+  echo "$(basename "$0" .sh): $passed passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}
+
+# lines NAME: checks the line ends of $work/NAME.raw and leaves it in $work/NAME.out with LF.
+lines() {
+  local name=$1
+  if [ "$line_ends" = crlf ]; then
+    grep -Pzq '(?<!\r)\n' "$work/$name.raw" && fail "$name: a line ends without CR"
+    sed 's/\r$//' "$work/$name.raw" >"$work/$name.out"
+  else
+    grep -q $'\r' "$work/$name.raw" && fail "$name: a CR in the output"
+    cp "$work/$name.raw" "$work/$name.out"
+  fi
+}
+
+# run NAME INPUT [ARGS...]: runs the program with the text INPUT piped to standard input.
+run() {
+  local name=$1
+  printf '%s' "$2" >"$work/$name.in"
+  shift 2
+  run_file "$name" "$work/$name.in" "$@"
+}
+
+# run_file NAME FILE [ARGS...]: runs the program with the bytes of FILE piped to standard
+# input, bounded in time; leaves its output in $work/NAME.out (see lines), its standard
+# error in $work/NAME.err and its exit status in $status.
+run_file() {
+  local name=$1 file=$2
+  shift 2
+  cat "$file" | timeout 120 "${program[@]}" "$@" >"$work/$name.raw" 2>"$work/$name.err"
+  status=$?
+  lines "$name"
+}
+
+# check NAME: the run ended by itself with status 0 and wrote nothing to standard error.
+check() {
+  local name=$1 ok=0
+  [ "$status" -eq 0 ] || { fail "$name: exit status $status"; ok=1; }
+  if [ -s "$work/$name.err" ]; then
+    fail "$name: standard error: $(head -c 200 "$work/$name.err")"
+    ok=1
+  fi
+  return $ok
+}
+
+# shape NAME: every line is one of the program's own, in the order of the dialogue.
+shape() {
+  local name=$1
+  local text='[ -~]+(\t[ -~]+)?'  # a code, or a meaning with its tab
+  local block="Otazka> $text\\n([1-5]\\. $text\\n){5}>"
+  local feedback="(Spravne !|ZLE !, Spravne je: $text)\\n"
+  local scoreline='OK: [0-9]+  ZLE: [0-9]+\n\n\n'
+  local pattern='\APROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n'
+  pattern+="($block$feedback$scoreline)*$block"
+  pattern+='Vysledky:\nOK  [0-9]+\nZLE [0-9]+\n\z'
+  if ! grep -Pzq "$pattern" "$work/$name.out"; then
+    fail "$name: transcript out of shape:"
+    head -c 2000 "$work/$name.out"
+    return 1
+  fi
+}
+
+# tally NAME FIELD: from the results, the count after "OK  " or "ZLE ".
+tally() { grep -a "^$2 " "$work/$1.out" | tail -n 1 | tr -dc '0-9'; }
+
+# asked NAME: how many questions the run asked.
+asked() { grep -ac '^Otazka> ' "$work/$1.out"; }
+
+# dialogue NAME QUESTIONS JUDGED: a clean run, a whole dialogue, so many questions asked and
+# so many answers judged.
+dialogue() {
+  local name=$1
+  check "$name" && shape "$name" || return 1
+  local judged=$(($(tally "$name" OK) + $(tally "$name" ZLE)))
+  if [ "$(asked "$name")" -eq "$2" ] && [ "$judged" -eq "$3" ]; then
+    pass
+  else
+    fail "$name: $(asked "$name") questions and $judged judged, not $2 and $3"
+  fi
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Checks a whole quiz transcript against the dialogue's rules, for any input: used by the
+// fuzzer and by the tests that replay its corpus.
+
+#include <string>
+
+// Returns an empty string if output is one whole dialogue: the opening lines; questions of six
+// lines and a prompt, every text from the table, the options on the other side from the
+// question and the asked row among them; after each answer a feedback line naming the asked
+// row's option text and a score line one up on exactly one tally; and at the end the results,
+// equal to the last tallies. Otherwise returns where and how it departs from that.
+std::string transcriptFault(const std::string& output);
