@@ -53,8 +53,8 @@ TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
          return s.erase(s.find("OK: "), s.find('\n', s.find("OK: ")) + 3 - s.find("OK: "));
        }},
       {"a text cut", [](std::string s) { return s.erase(s.find("\n1. ") + 5, 1); }},
-      {"the results gone", [](std::string s) { return s.substr(0, s.rfind("Vysledky:")); }},
-      {"a stray line", [](std::string s) { return s + "\n"; }},
+      {"the results gone", [](std::string s) { return s.erase(s.rfind("Vysledky:")); }},
+      {"a stray line", [](std::string s) { return s.append("\n"); }},
   };
   for (const auto& c : kCases) {
     EXPECT_NE(transcriptFault(c.change(good)), "") << c.name;
