@@ -32,9 +32,9 @@ BENCHMARK(drawOneQuestion);
 void printOneQuestion(benchmark::State& state) {
   const QCodeTable table = buildQCodeTable();
   std::srand(1);
-  std::vector<QuizQuestion> questions;
-  for (int i = 0; i < 1024; ++i) {
-    questions.push_back(drawQuestion(table));
+  std::vector<QuizQuestion> questions(1024);
+  for (QuizQuestion& question : questions) {
+    question = drawQuestion(table);
   }
   NullBuffer discard;
   std::ostream out(&discard);
