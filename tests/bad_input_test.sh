@@ -13,11 +13,7 @@ source "$(dirname "$0")/cli_lib.sh"
 
 # 1. Bad bytes and odd separators on standard input: NAME, INPUT (printf format),
 #    questions asked, answers judged. Input ends after the last byte.
-while IFS='|' read -r name input questions judged; do
-  printf -- "$input" >"$work/$name.in"  # in a file, since a shell string cannot hold a NUL
-  run_file "$name" "$work/$name.in"
-  dialogue "$name" "$questions" "$judged"
-done <<'CASES'
+cases <<'CASES'
 nul-inside-a-token|1\0002 4\0009|3|2
 nul-before-a-token|\0003 1|1|0
 nul-as-whole-input|\0\0\0|1|0
@@ -36,14 +32,9 @@ run_file token "$work/token.in"
 dialogue token 2 1
 
 # 3. Broken streams. Standard input closed or unreadable ends the quiz as the answer 0 does.
-timeout 60 "${program[@]}" <&- >"$work/stdin-closed.raw" 2>"$work/stdin-closed.err"
-status=$?
-lines stdin-closed
+from stdin-closed <&-
 dialogue stdin-closed 1 0
-
-timeout 60 "${program[@]}" <"$work" >"$work/stdin-directory.raw" 2>"$work/stdin-directory.err"
-status=$?
-lines stdin-directory
+from stdin-directory <"$work"
 dialogue stdin-directory 1 0
 
 # Output that cannot be written is not the quiz's to report: it still reads to the end.

@@ -31,23 +31,30 @@ lines() {
   fi
 }
 
+# from NAME [ARGS...]: runs the program on the standard input the call is given, bounded in
+# time; leaves its output in $work/NAME.out (see lines), its standard error in
+# $work/NAME.err and its exit status in $status.
+from() {
+  local name=$1
+  shift
+  timeout 120 "${program[@]}" "$@" >"$work/$name.raw" 2>"$work/$name.err"
+  status=$?
+  lines "$name"
+}
+
+# run_file NAME FILE [ARGS...]: runs the program with the bytes of FILE piped to standard input.
+run_file() {
+  local name=$1 file=$2
+  shift 2
+  from "$name" "$@" < <(cat "$file")
+}
+
 # run NAME INPUT [ARGS...]: runs the program with the text INPUT piped to standard input.
 run() {
   local name=$1
   printf '%s' "$2" >"$work/$name.in"
   shift 2
   run_file "$name" "$work/$name.in" "$@"
-}
-
-# run_file NAME FILE [ARGS...]: runs the program with the bytes of FILE piped to standard
-# input, bounded in time; leaves its output in $work/NAME.out (see lines), its standard
-# error in $work/NAME.err and its exit status in $status.
-run_file() {
-  local name=$1 file=$2
-  shift 2
-  cat "$file" | timeout 120 "${program[@]}" "$@" >"$work/$name.raw" 2>"$work/$name.err"
-  status=$?
-  lines "$name"
 }
 
 # check NAME: the run ended by itself with status 0 and wrote nothing to standard error.
@@ -95,4 +102,16 @@ dialogue() {
   else
     fail "$name: $(asked "$name") questions and $judged judged, not $2 and $3"
   fi
+}
+
+# cases: for each line of standard input, NAME|INPUT|QUESTIONS|JUDGED with INPUT a printf
+# format, runs the program on INPUT and checks that it held a whole dialogue that asked
+# QUESTIONS questions and judged JUDGED answers.
+cases() {
+  local name input questions judged
+  while IFS='|' read -r name input questions judged; do
+    printf -- "$input" >"$work/$name.in"  # in a file, since a shell string cannot hold a NUL
+    run_file "$name" "$work/$name.in"
+    dialogue "$name" "$questions" "$judged"
+  done
 }

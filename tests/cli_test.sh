@@ -13,22 +13,21 @@ source "$(dirname "$0")/cli_lib.sh"
 # questions NAME: the question and option lines of a run, in order.
 questions() { grep -a -A5 '^Otazka> ' "$work/$1.out"; }
 
-# 1. Ending at the first prompt: the answer 0, non-numbers, and standard input at its end.
-for case in zero:'0\n' empty:'' abc:'abc\n' minus-zero:'-0\n' blank-lines:'\n  \n' \
-  crlf-zero:'\r\n0\r\n'; do
-  name=${case%%:*}
-  run "$name" "$(printf -- "${case#*:}")"
-  dialogue "$name" 1 0
-done
+# 1. Ending at the first prompt: the answer 0, non-numbers, and standard input at its end;
+#    then answers, on LF or CR LF lines, and the end of input, which ends the quiz as 0 does.
+#    NAME|INPUT|questions asked|answers judged.
+cases <<'CASES'
+zero|0\n|1|0
+empty||1|0
+abc|abc\n|1|0
+minus-zero|-0\n|1|0
+blank-lines|\n  \n|1|0
+crlf-zero|\r\n0\r\n|1|0
+eof-after-answers|1 2\n3|4|3
+crlf-answers|1\r\n2\r\n3\r\n|4|3
+CASES
 
-# 2. Answers, on LF or CR LF lines, then the end of input: the quiz ends as on 0, by itself.
-for case in eof-after-answers:'1 2\n3' crlf-answers:'1\r\n2\r\n3\r\n'; do
-  name=${case%%:*}
-  run "$name" "$(printf -- "${case#*:}")"
-  dialogue "$name" 4 3
-done
-
-# 3. A long run through a pipe: every answer counted, the results equal the last score line.
+# 2. A long run through a pipe: every answer counted, the results equal the last score line.
 answers=$(for i in $(seq 1 500); do printf '%d ' $((i % 6 + 1)); done; echo 0)
 run long "$answers"
 last=$(grep -a '^OK: ' "$work/long.out" | tail -n 1)
@@ -36,7 +35,7 @@ expected="OK: $(tally long OK)  ZLE: $(tally long ZLE)"
 [ "$last" = "$expected" ] || fail "long: last score '$last', results '$expected'"
 dialogue long 501 500
 
-# 4. The opening, the question and the prompt are on the screen before any input is sent.
+# 3. The opening, the question and the prompt are on the screen before any input is sent.
 coproc QUIZ { timeout 60 "${program[@]}" 2>"$work/prompt.err"; }
 quiz_pid=$QUIZ_PID
 exec {from_quiz}<&"${QUIZ[0]}" {to_quiz}>&"${QUIZ[1]}"  # kept even if the program ends early
@@ -62,7 +61,7 @@ else
   kill "$quiz_pid" 2>/dev/null
 fi
 
-# 5. Runs started in the same second ask the same questions, whatever the answers and the
+# 4. Runs started in the same second ask the same questions, whatever the answers and the
 #    arguments (which are ignored). Two runs started together nearly always share a second;
 #    a few tries make that sure, while a seed other than the clock's seconds fails them all.
 same=

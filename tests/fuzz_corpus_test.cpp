@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,19 +15,13 @@
 namespace {
 
 // Every input of the fuzzer's corpus, the tricky ones and any that once failed, run as the
-// fuzzer runs it: the generator seeded with the input's length.
+// fuzzer runs it.
 TEST(FuzzCorpus, EveryInputGivesAWholeDialogue) {
-  const QCodeTable table = buildQCodeTable();
   int inputs = 0;
   for (const auto& file : std::filesystem::directory_iterator(VELKORIN_CORPUS_DIR)) {
-    SCOPED_TRACE(file.path().filename().string());
     std::ifstream stream(file.path(), std::ios::binary);
     const std::string input{std::istreambuf_iterator<char>(stream), {}};
-    std::srand(static_cast<unsigned>(input.size()));
-    std::istringstream in(input);
-    std::ostringstream out;
-    EXPECT_EQ(runQuiz(table, in, out), 0);
-    EXPECT_EQ(transcriptFault(out.str()), "");
+    EXPECT_EQ(dialogueFault(input), "") << file.path().filename().string();
     ++inputs;
   }
   EXPECT_GE(inputs, 10);
@@ -50,7 +45,8 @@ TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
       {"a tally off", [](std::string s) { return s.replace(s.rfind("OK  ") + 4, 1, "7"); }},
       {"a score line gone",
        [](std::string s) {
-         return s.erase(s.find("OK: "), s.find('\n', s.find("OK: ")) + 3 - s.find("OK: "));
+         const std::size_t at = s.find("OK: ");
+         return s.erase(at, s.find("\n\n\n", at) + 3 - at);
        }},
       {"a text cut", [](std::string s) { return s.erase(s.find("\n1. ") + 5, 1); }},
       {"the results gone", [](std::string s) { return s.erase(s.rfind("Vysledky:")); }},

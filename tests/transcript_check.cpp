@@ -1,11 +1,14 @@
 #include "transcript_check.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "qcode_table.h"
+#include "quiz_loop.h"
 
 namespace {
 
@@ -73,8 +76,7 @@ std::string transcriptFault(const std::string& output) {
       if (!in.take(std::to_string(k) + ". ") || !in.line(option)) {
         return fault(question, "no option line " + std::to_string(k));
       }
-      const auto side = kPartners.find(option);
-      if (side == kPartners.end() || (option.size() == 3) == askedCode) {
+      if (kPartners.count(option) == 0 || (option.size() == 3) == askedCode) {
         return fault(question, "option not from the other side of the table: " + option);
       }
       rowOffered = rowOffered || partners->second.count(option) > 0;
@@ -104,4 +106,15 @@ std::string transcriptFault(const std::string& output) {
       return fault(question, "score line off the tallies");
     }
   }
+}
+
+std::string dialogueFault(const std::string& input) {
+  static const QCodeTable kTable = buildQCodeTable();
+  std::srand(static_cast<unsigned>(input.size()));  // different questions for different lengths
+  std::istringstream in(input);
+  std::ostringstream out;
+  if (runQuiz(kTable, in, out) != 0) {
+    return "exit status other than 0";
+  }
+  return transcriptFault(out.str());
 }

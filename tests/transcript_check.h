@@ -10,3 +10,8 @@
 // row's option text and a score line one up on exactly one tally; and at the end the results,
 // equal to the last tallies. Otherwise returns where and how it departs from that.
 std::string transcriptFault(const std::string& output);
+
+// Runs the quiz in-process on input, the generator seeded with the input's length, as the
+// fuzzer runs it; returns transcriptFault of what it wrote, or a fault for an exit status
+// other than 0.
+std::string dialogueFault(const std::string& input);
