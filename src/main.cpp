@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
 #include "quiz_question.h"
@@ -10,5 +11,7 @@
 int main() {
   const QCodeTable table = buildQCodeTable();
   seedRandomFromClock();
-  return runQuiz(table, std::cin, std::cout);
+  prepareStandardInput();
+  std::istream in(&standardInputBuffer());
+  return runQuiz(table, in, std::cout, std::cerr);
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform.h"
 #include "quiz_question.h"
 
 namespace {
@@ -13,44 +14,68 @@ namespace {
 // Tallies are 64-bit so that no run, however long, can overflow them.
 using Tally = long long;
 
+using Traits = std::istream::traits_type;
+
 void printOpeningLines(std::ostream& out) {
   out << "PROGRAM Velkorin\n"
       << "Odpovedaj cislom 1-5 alebo ukonci 0 \n"
       << '\n';
 }
 
-// Converts like atoi: an optional sign, then the leading decimal digits; whatever follows
-// is ignored, and no digit after the sign gives 0. A number outside the range of int gives
-// the nearest end of that range, so it can neither end the quiz nor name an option.
-int answerValue(const std::string& token) {
+// Space, tab, line feed, vertical tab, form feed and carriage return end a word.
+bool isSeparator(Traits::int_type c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(Traits::int_type c) { return c >= '0' && c <= '9'; }
+
+// Reads one word and converts it like atoi: an optional sign, then the leading decimal
+// digits; the rest of the word is read past and dropped, so a word of any length costs no
+// memory, and no digit after the sign gives 0. A number outside the range of int gives the
+// nearest end of that range, so it can neither end the quiz nor name an option. Returns 0
+// when input ends or fails before a word, which ends the quiz.
+int readWordValue(std::istream& in) {
+  Traits::int_type c = in.get();
+  while (isSeparator(c)) {
+    c = in.get();
+  }
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    c = in.get();
+  }
   constexpr long long kMax = std::numeric_limits<int>::max();
   constexpr long long kMin = std::numeric_limits<int>::min();
-  std::size_t pos = 0;
-  const bool negative = !token.empty() && token[0] == '-';
-  if (!token.empty() && (token[0] == '-' || token[0] == '+')) {
-    pos = 1;
-  }
   long long magnitude = 0;  // kept at most one past kMax, so it never overflows
-  for (; pos < token.size() && token[pos] >= '0' && token[pos] <= '9'; ++pos) {
-    magnitude = std::min(magnitude * 10 + (token[pos] - '0'), kMax + 1);
+  for (; isDigit(c); c = in.get()) {
+    magnitude = std::min(magnitude * 10 + (c - '0'), kMax + 1);
+  }
+  while (!Traits::eq_int_type(c, Traits::eof()) && !isSeparator(c)) {
+    c = in.get();
   }
   return static_cast<int>(negative ? std::max(-magnitude, kMin) : std::min(magnitude, kMax));
 }
 
-// Writes the prompt, flushes so it is seen before the wait, and reads one token into
-// answerText. Returns its value, or 0 when input has ended or failed, which ends the quiz.
-int readAnswer(std::istream& in, std::ostream& out, std::string& answerText) {
+// Writes the prompt and flushes it, so that it is seen during the wait; then reads one answer.
+// Reads nothing, and returns 0, when the prompt could not be written.
+int readAnswer(std::istream& in, std::ostream& out) {
   out << '>' << std::flush;
-  if (!(in >> answerText)) {
-    return 0;
-  }
-  return answerValue(answerText);
+  return out ? readWordValue(in) : 0;
 }
 
-// Counts answer, which is not 0, as right or wrong by its position alone and says which.
+// Returns whether answer names an option whose row carries the asked row's code: a right
+// text offered twice is right at both numbers, and either "QSO" row answers for the other.
+bool isRight(const QCodeTable& table, const QuizQuestion& question, int answer) {
+  if (answer < 1 || answer > kOptionCount) {
+    return false;
+  }
+  const std::size_t chosen = question.candidates[static_cast<std::size_t>(answer - 1)];
+  return table[chosen].code == table[question.correctIndex].code;
+}
+
+// Counts answer, which is not 0, as right or wrong and says which.
 void judgeAnswer(std::ostream& out, const QCodeTable& table, const QuizQuestion& question,
                  int answer, Tally& okCount, Tally& wrongCount) {
-  if (answer == question.correctPosition) {
+  if (isRight(table, question, answer)) {
     ++okCount;
     out << "Spravne !\n";
   } else {
@@ -70,24 +95,44 @@ void printResults(std::ostream& out, Tally okCount, Tally wrongCount) {
       << "ZLE " << wrongCount << '\n';
 }
 
+// Writes "velkorin: WHAT: REASON" to err, or "velkorin: WHAT" when the reason is unknown.
+void reportFailure(std::ostream& err, const std::string& what, const std::string& reason) {
+  err << "velkorin: " << what << (reason.empty() ? "" : ": ") << reason << std::endl;
+}
+
 }  // namespace
 
-int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out) {
+int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out, std::ostream& err) {
   Tally okCount = 0;
   Tally wrongCount = 0;
-  std::string answerText;
   printOpeningLines(out);
   for (;;) {
     const QuizQuestion question = drawQuestion(table);
     printQuestion(out, table, question);
-    const int answer = readAnswer(in, out, answerText);
-    if (answer == 0) {
+    const int answer = readAnswer(in, out);
+    if (!out || answer == 0) {
       break;
     }
     judgeAnswer(out, table, question, answer, okCount, wrongCount);
     printScoreLine(out, okCount, wrongCount);
+    if (!out) {
+      break;
+    }
   }
-  printResults(out, okCount, wrongCount);
-  out.flush();
+  // Taken at once, before the writes below can change it.
+  const bool readFailed = in.bad();
+  const std::string readReason = readFailed ? lastErrorReason() : "";
+  if (out) {
+    printResults(out, okCount, wrongCount);
+    out.flush();
+  }
+  if (!out) {
+    reportFailure(err, "write error", lastErrorReason());
+    return 1;
+  }
+  if (readFailed) {
+    reportFailure(err, "read error", readReason);
+    return 1;
+  }
   return 0;
 }

@@ -5,7 +5,9 @@
 
 #include "qcode_table.h"
 
-// Holds the whole quiz on the given streams until an answer converts to 0 or input ends,
-// then writes the results; returns the exit status, always 0.
+// Holds the whole quiz on in and out until an answer converts to 0 or input ends, then
+// writes the results; returns the exit status. That is 0, unless a write to out failed, which
+// stops the quiz at once, or a read from in failed (in went bad), which ends it like the end
+// of input; either failure returns 1 and is reported as one "velkorin: ..." line on err.
 // Requires: the std::rand generator is seeded (the questions follow from its state alone).
-int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out);
+int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out, std::ostream& err);

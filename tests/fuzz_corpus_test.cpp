@@ -30,11 +30,13 @@ TEST(FuzzCorpus, EveryInputGivesAWholeDialogue) {
 TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
   const QCodeTable table = buildQCodeTable();
   std::srand(3);
-  std::istringstream in("1 2 0");
+  const std::string input = "1 2 0";
+  std::istringstream in(input);
   std::ostringstream out;
-  runQuiz(table, in, out);
+  std::ostringstream err;
+  runQuiz(table, in, out, err);
   const std::string good = out.str();
-  ASSERT_EQ(transcriptFault(good), "");
+  ASSERT_EQ(transcriptFault(good, input), "");
 
   // Each change of a whole transcript that the check must catch.
   static const struct {
@@ -53,8 +55,16 @@ TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
       {"a stray line", [](std::string s) { return s.append("\n"); }},
   };
   for (const auto& c : kCases) {
-    EXPECT_NE(transcriptFault(c.change(good)), "") << c.name;
+    EXPECT_NE(transcriptFault(c.change(good), input), "") << c.name;
   }
+  // The verdicts must follow the answers given.
+  int accepted = 0;  // of the five answers to the second question, those judged as 2 was
+  for (const char* other : {"1 1 0", "1 2 0", "1 3 0", "1 4 0", "1 5 0"}) {
+    accepted += transcriptFault(good, other).empty() ? 1 : 0;
+  }
+  EXPECT_LT(accepted, 5) << "the verdicts were not checked against the answers";
+  EXPECT_NE(transcriptFault(good, "1 2 4 0"), "") << "results before the input's end";
+  EXPECT_NE(transcriptFault(good, "1"), "") << "questions after the input's end";
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quiz_question.h"
@@ -59,6 +65,13 @@ std::string results(long long ok, long long wrong) {
   return "Vysledky:\nOK  " + std::to_string(ok) + "\nZLE " + std::to_string(wrong) + "\n";
 }
 
+// Whether answer names an option that shows the asked row's code, on either side.
+bool isRight(const QuizQuestion& q, int answer) {
+  return answer >= 1 && answer <= 5 &&
+         table()[q.candidates[static_cast<std::size_t>(answer - 1)]].code ==
+             table()[q.correctIndex].code;
+}
+
 // The whole transcript of a run seeded with seed whose answers convert to answers (none of
 // them 0) and which then ends, by the answer 0 or by the end of input.
 std::string transcript(unsigned seed, const std::vector<int>& answers) {
@@ -69,7 +82,7 @@ std::string transcript(unsigned seed, const std::vector<int>& answers) {
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const QuizQuestion& q = questions[i];
     text += asked(q);
-    if (answers[i] == q.correctPosition) {
+    if (isRight(q, answers[i])) {
       ++ok;
       text += "Spravne !\n";
     } else {
@@ -108,13 +121,16 @@ class CappedBuffer : public std::streambuf {
   static constexpr std::size_t kCap = std::size_t{256} << 20;
 };
 
-// Runs the quiz in-process with the generator seeded by seed; returns everything written.
+// Runs the quiz in-process with the generator seeded by seed; returns everything written,
+// after checking that the run ended well: status 0 and nothing on the error stream.
 std::string run(unsigned seed, const std::string& input) {
   std::srand(seed);
   std::istringstream in(input);
   CappedBuffer buffer;
   std::ostream out(&buffer);
-  EXPECT_EQ(runQuiz(table(), in, out), 0);
+  std::ostringstream err;
+  EXPECT_EQ(runQuiz(table(), in, out, err), 0);
+  EXPECT_EQ(err.str(), "");
   return buffer.text;
 }
 
@@ -204,21 +220,88 @@ TEST(QuizLoop, SeveralTokensOnALineAnswerQuestionsInTurn) {
                                        results(2, 0));
 }
 
-TEST(QuizLoop, SameTextAtAnotherPositionIsWrong) {
-  std::size_t other = 0;
-  const unsigned seed = seedWhere(1, [&other](const std::vector<QuizQuestion>& q) {
-    for (std::size_t k = 0; k < 5; ++k) {
-      if (static_cast<int>(k) + 1 != q[0].correctPosition &&
-          q[0].candidates[k] == q[0].correctIndex) {
-        other = k + 1;
-        return true;
-      }
+// The option numbers whose rows satisfy pick, in order.
+std::set<int> positionsWhere(const QuizQuestion& q, const std::function<bool(std::size_t)>& pick) {
+  std::set<int> positions;
+  for (std::size_t k = 0; k < 5; ++k) {
+    if (pick(q.candidates[k])) {
+      positions.insert(static_cast<int>(k) + 1);
     }
-    return false;
-  });
-  const std::string output = run(seed, std::to_string(other) + " 0");
-  EXPECT_EQ(output, transcript(seed, {static_cast<int>(other)}));
-  EXPECT_NE(output.find("OK: 0  ZLE: 1\n"), std::string::npos);
+  }
+  return positions;
+}
+
+bool isQso(std::size_t row) { return row == 17 || row == 18; }
+
+// The kinds of question whose right answers are checked.
+enum class Offer {
+  FiveDifferentRows,  // only the drawn number is right
+  AskedRowTwice,      // the asked row, not a QSO one, at exactly two numbers
+  BothQsoRows,        // a QSO row asked, and each QSO row offered once
+};
+
+bool isOffered(const QuizQuestion& q, Offer offer) {
+  const auto times = [&q](std::size_t row) {
+    return std::count(q.candidates.begin(), q.candidates.end(), row);
+  };
+  switch (offer) {
+    case Offer::FiveDifferentRows:
+      return !isQso(q.correctIndex) &&
+             std::set<std::size_t>(q.candidates.begin(), q.candidates.end()).size() == 5;
+    case Offer::AskedRowTwice:
+      return !isQso(q.correctIndex) && times(q.correctIndex) == 2;
+    case Offer::BothQsoRows:
+      return isQso(q.correctIndex) && times(17) == 1 && times(18) == 1;
+  }
+  return false;
+}
+
+// Where the right answers to q stand, found by its rows, not by their codes.
+std::set<int> rightPositions(const QuizQuestion& q, Offer offer) {
+  switch (offer) {
+    case Offer::FiveDifferentRows:
+      return {q.correctPosition};
+    case Offer::AskedRowTwice:
+      return positionsWhere(q, [&q](std::size_t row) { return row == q.correctIndex; });
+    case Offer::BothQsoRows:
+      return positionsWhere(q, isQso);
+  }
+  return {};
+}
+
+TEST(QuizLoop, RightIsEveryOptionThatShowsTheAskedCode) {
+  static const struct {
+    const char* name;
+    Offer offer;
+    QuizDirection direction;
+  } kCases[] = {
+      {"five different rows, code asked", Offer::FiveDifferentRows, QuizDirection::CodeToMeaning},
+      {"five different rows, meaning asked", Offer::FiveDifferentRows,
+       QuizDirection::MeaningToCode},
+      {"the asked row twice, code asked", Offer::AskedRowTwice, QuizDirection::CodeToMeaning},
+      {"the asked row twice, meaning asked", Offer::AskedRowTwice, QuizDirection::MeaningToCode},
+      {"both QSO rows, code asked", Offer::BothQsoRows, QuizDirection::CodeToMeaning},
+      {"both QSO rows, meaning asked", Offer::BothQsoRows, QuizDirection::MeaningToCode},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const unsigned seed = seedWhere(1, [&c](const std::vector<QuizQuestion>& q) {
+      return q[0].direction == c.direction && isOffered(q[0], c.offer);
+    });
+    const std::vector<QuizQuestion> q = questionsFor(seed, 2);
+    const std::set<int> right = rightPositions(q[0], c.offer);
+    ASSERT_FALSE(right.empty());
+    const std::string rightRun =
+        kOpening + asked(q[0]) + "Spravne !\n" + score(1, 0) + asked(q[1]) + results(1, 0);
+    const std::string wrongRun = kOpening + asked(q[0]) + "ZLE !, Spravne je: " +
+                                 optionText(table()[q[0].correctIndex], q[0].direction) + "\n" +
+                                 score(0, 1) + asked(q[1]) + results(0, 1);
+    for (const int answer : {1, 2, 3, 4, 5, 6, -1}) {
+      EXPECT_EQ(run(seed, std::to_string(answer) + " 0"),
+                right.count(answer) > 0 ? rightRun : wrongRun)
+          << "answer " << answer;
+    }
+  }
 }
 
 TEST(QuizLoop, EndOfInputAfterAnswersEndsTheQuizLikeZero) {
@@ -256,6 +339,147 @@ TEST(QuizLoop, LongRunCountsEveryAnswer) {
   const std::string wrong = lastScore.substr(lastScore.rfind(' ') + 1);
   EXPECT_EQ(tail, "Vysledky:\nOK  " + ok + "\nZLE " + wrong + "\n");
   EXPECT_EQ(std::stoi(ok) + std::stoi(wrong), 2000);
+}
+
+// Keeps what is written until it fails, with errno set to error: at the flush after
+// goodFlushes good ones, or at the write of byte goodBytes + 1, and at every call after that.
+class FailingOutput : public std::streambuf {
+ public:
+  FailingOutput(int goodFlushes, std::size_t goodBytes, int error)
+      : goodFlushes_(goodFlushes), goodBytes_(goodBytes), error_(error) {}
+  std::string text;
+
+ protected:
+  int sync() override {
+    if (failed_ || goodFlushes_-- == 0) {
+      return fail();
+    }
+    return 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::size_t room = failed_ ? 0 : goodBytes_ - std::min(goodBytes_, text.size());
+    const std::size_t taken = std::min(room, static_cast<std::size_t>(n));
+    text.append(s, taken);
+    if (taken < static_cast<std::size_t>(n)) {
+      fail();
+    }
+    return static_cast<std::streamsize>(taken);
+  }
+
+ private:
+  int fail() {
+    failed_ = true;
+    errno = error_;
+    return -1;
+  }
+  int goodFlushes_;
+  std::size_t goodBytes_;
+  int error_;
+  bool failed_ = false;
+};
+
+// The start of text up to where marker stands for the occurrence-th time, and extra bytes more.
+std::string upTo(const std::string& text, const std::string& marker, int occurrence,
+                 std::size_t extra) {
+  std::size_t at = 0;
+  for (int i = 0; i < occurrence; ++i) {
+    at = text.find(marker, i == 0 ? 0 : at + 1);
+  }
+  return text.substr(0, at + extra);
+}
+
+TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
+  const unsigned seed = 31;
+  const std::string input = "1 2 0";
+  const std::vector<QuizQuestion> q = questionsFor(seed, 1);
+  const std::string whole = transcript(seed, {1, 2});
+  const std::string noSpace = std::string("velkorin: write error: ") + std::strerror(ENOSPC) + "\n";
+  static constexpr std::size_t kAll = std::size_t{1} << 20;
+  // Flushes: 1 the first prompt; 2 and 3 after the first score line; 4 the second prompt;
+  // 5 and 6 after the second score line; 7 the third prompt; 8 after the results.
+  const struct {
+    const char* name;
+    int goodFlushes;
+    std::size_t goodBytes;
+    int error;
+    std::string written;
+    std::string unread;
+    std::string err;
+  } kCases[] = {
+      {"at the first flush", 0, kAll, ENOSPC, kOpening + asked(q[0]), "1 2 0", noSpace},
+      {"at a flush after a score line", 4, kAll, ENOSPC, upTo(whole, "\n\n\n", 2, 2), "0", noSpace},
+      {"at the flush after the results", 7, kAll, ENOSPC, whole, "", noSpace},
+      {"in a write before the first flush", 100, kOpening.size(), EFBIG, kOpening, "1 2 0",
+       std::string("velkorin: write error: ") + std::strerror(EFBIG) + "\n"},
+      {"with no reason given", 0, kAll, 0, kOpening + asked(q[0]), "1 2 0",
+       "velkorin: write error\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::srand(seed);
+    std::istringstream in(input);
+    FailingOutput buffer(c.goodFlushes, c.goodBytes, c.error);
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    EXPECT_EQ(runQuiz(table(), in, out, err), 1);
+    EXPECT_EQ(buffer.text, c.written);
+    EXPECT_EQ(err.str(), c.err);
+    const std::string unread{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(unread, c.unread) << "answers read after the failure";
+  }
+}
+
+// Gives the bytes of text, then fails to read with errno set to error.
+class FailingInput : public std::streambuf {
+ public:
+  FailingInput(std::string text, int error) : text_(std::move(text)), error_(error) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    errno = error_;
+    throw std::exception();
+  }
+
+ private:
+  std::string text_;
+  int error_;
+};
+
+TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndIsReported) {
+  const unsigned seed = 37;
+  const std::string ioError = std::string("velkorin: read error: ") + std::strerror(EIO) + "\n";
+  const struct {
+    const char* name;
+    const char* input;
+    int error;
+    std::vector<int> answers;
+    std::string err;
+  } kCases[] = {
+      {"before any answer", "", EIO, {}, ioError},
+      {"after answers", "4 1\n", EIO, {4, 1}, ioError},
+      {"inside a word, which still counts", "4 1\n3", EIO, {4, 1, 3}, ioError},
+      {"with no reason given", "2 ", 0, {2}, "velkorin: read error\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::srand(seed);
+    FailingInput buffer(c.input, c.error);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runQuiz(table(), in, out, err), 1);
+    EXPECT_EQ(out.str(), transcript(seed, c.answers));
+    EXPECT_EQ(err.str(), c.err);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qcode_table.h"
 #include "quiz_loop.h"
@@ -20,6 +21,58 @@ std::map<std::string, std::set<std::string>> buildPartners() {
     partners[row.meaning].insert(row.code);
   }
   return partners;
+}
+
+// For every text of the table, the code of its row (a code is its own).
+std::map<std::string, std::string> buildCodes() {
+  std::map<std::string, std::string> codes;
+  for (const QCodeEntry& row : buildQCodeTable()) {
+    codes[row.code] = row.code;
+    codes[row.meaning] = row.code;
+  }
+  return codes;
+}
+
+bool isSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// What a word answers: 0 (it ends the quiz), an option number 1 to 5, or -1 for any other
+// number. Worked out from the digits as written, with no arithmetic, so no size overflows.
+int answerOf(const std::string& word) {
+  std::size_t pos = word.empty() || (word[0] != '-' && word[0] != '+') ? 0 : 1;
+  const bool negative = pos == 1 && word[0] == '-';
+  while (pos < word.size() && word[pos] == '0') {
+    ++pos;
+  }
+  std::size_t end = pos;
+  while (end < word.size() && word[end] >= '0' && word[end] <= '9') {
+    ++end;
+  }
+  if (end == pos) {
+    return 0;
+  }
+  if (negative || end - pos > 1 || word[pos] > '5') {
+    return -1;
+  }
+  return word[pos] - '0';
+}
+
+// The answers that input gives, word by word, up to the end of input.
+std::vector<int> answersOf(const std::string& input) {
+  std::vector<int> answers;
+  std::string word;
+  for (std::size_t pos = 0; pos <= input.size(); ++pos) {
+    if (pos == input.size() || isSeparator(input[pos])) {
+      if (!word.empty()) {
+        answers.push_back(answerOf(word));
+      }
+      word.clear();
+    } else {
+      word.push_back(input[pos]);
+    }
+  }
+  return answers;
 }
 
 // Reads a transcript from the front, one expected piece at a time.
@@ -48,8 +101,10 @@ struct Reader {
 
 }  // namespace
 
-std::string transcriptFault(const std::string& output) {
+std::string transcriptFault(const std::string& output, const std::string& input) {
   static const std::map<std::string, std::set<std::string>> kPartners = buildPartners();
+  static const std::map<std::string, std::string> kCodes = buildCodes();
+  const std::vector<int> answers = answersOf(input);
   Reader in{output};
   const auto fault = [&in](int question, const std::string& what) {
     return "question " + std::to_string(question) + ", byte " + std::to_string(in.pos) + ": " +
@@ -71,6 +126,7 @@ std::string transcriptFault(const std::string& output) {
     }
     const bool askedCode = asked.size() == 3;
     bool rowOffered = false;
+    std::vector<std::string> optionCodes;
     for (int k = 1; k <= 5; ++k) {
       std::string option;
       if (!in.take(std::to_string(k) + ". ") || !in.line(option)) {
@@ -80,6 +136,7 @@ std::string transcriptFault(const std::string& output) {
         return fault(question, "option not from the other side of the table: " + option);
       }
       rowOffered = rowOffered || partners->second.count(option) > 0;
+      optionCodes.push_back(kCodes.at(option));
     }
     if (!rowOffered) {
       return fault(question, "the asked row is not among the options");
@@ -87,20 +144,30 @@ std::string transcriptFault(const std::string& output) {
     if (!in.take(">")) {
       return fault(question, "no prompt");
     }
-    if (in.take("Vysledky:\n")) {
+    const std::size_t index = static_cast<std::size_t>(question - 1);
+    const int answer = index < answers.size() ? answers[index] : 0;
+    if (answer == 0) {
+      if (!in.take("Vysledky:\n")) {
+        return fault(question, "no results after an answer that ends the quiz");
+      }
       if (!in.take("OK  " + std::to_string(ok) + "\nZLE " + std::to_string(wrong) + "\n")) {
         return fault(question, "results differ from the tallies");
       }
       return in.pos == output.size() ? "" : fault(question, "output after the results");
     }
+    const bool right =
+        answer > 0 && optionCodes[static_cast<std::size_t>(answer - 1)] == kCodes.at(asked);
     std::string named;
-    if (in.take("Spravne !\n")) {
+    if (right) {
+      if (!in.take("Spravne !\n")) {
+        return fault(question, "a right answer not called right");
+      }
       ++ok;
     } else if (in.take("ZLE !, Spravne je: ") && in.line(named) &&
                partners->second.count(named) > 0) {
       ++wrong;
     } else {
-      return fault(question, "no feedback line naming the asked row");
+      return fault(question, "a wrong answer without a feedback line naming the asked row");
     }
     if (!in.take("OK: " + std::to_string(ok) + "  ZLE: " + std::to_string(wrong) + "\n\n\n")) {
       return fault(question, "score line off the tallies");
@@ -113,8 +180,9 @@ std::string dialogueFault(const std::string& input) {
   std::srand(static_cast<unsigned>(input.size()));  // different questions for different lengths
   std::istringstream in(input);
   std::ostringstream out;
-  if (runQuiz(kTable, in, out) != 0) {
-    return "exit status other than 0";
+  std::ostringstream err;
+  if (runQuiz(kTable, in, out, err) != 0 || !err.str().empty()) {
+    return "exit status other than 0, or a failure reported: " + err.str();
   }
-  return transcriptFault(out.str());
+  return transcriptFault(out.str(), input);
 }
