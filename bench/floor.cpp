@@ -1,6 +1,6 @@
 // The floor for bench/run.sh: the least a program can do to hold the quiz's dialogue. It
-// writes the same bytes with the same flushes and reads the same words through the same
-// standard streams, with nothing between them: no records, no functions, no checks.
+// writes the same bytes with the same flushes and reads the same words from standard input,
+// with nothing between them: no records, no functions, no checks of its streams.
 // Its input is the benchmark's own, so plain atoi is enough here.
 
 #include <cstddef>
@@ -36,7 +36,7 @@ int main() {
     if (answer == 0) {
       break;
     }
-    if (answer == position) {
+    if (answer >= 1 && answer <= 5 && table[rows[answer - 1]].code == asked.code) {
       ++ok;
       std::cout << "Spravne !\n";
     } else {
