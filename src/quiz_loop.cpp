@@ -29,28 +29,35 @@ bool isSeparator(Traits::int_type c) {
 
 bool isDigit(Traits::int_type c) { return c >= '0' && c <= '9'; }
 
+// Takes the character at hand and returns the one after it, still in the input.
+Traits::int_type next(std::istream& in) {
+  in.get();
+  return in.peek();
+}
+
 // Reads one word and converts it like atoi: an optional sign, then the leading decimal
 // digits; the rest of the word is read past and dropped, so a word of any length costs no
 // memory, and no digit after the sign gives 0. A number outside the range of int gives the
-// nearest end of that range, so it can neither end the quiz nor name an option. Returns 0
-// when input ends or fails before a word, which ends the quiz.
+// nearest end of that range, so it can neither end the quiz nor name an option. The
+// separator after the word stays in the input. Returns 0 when input ends or fails before a
+// word, which ends the quiz.
 int readWordValue(std::istream& in) {
-  Traits::int_type c = in.get();
+  Traits::int_type c = in.peek();
   while (isSeparator(c)) {
-    c = in.get();
+    c = next(in);
   }
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
-    c = in.get();
+    c = next(in);
   }
   constexpr long long kMax = std::numeric_limits<int>::max();
   constexpr long long kMin = std::numeric_limits<int>::min();
   long long magnitude = 0;  // kept at most one past kMax, so it never overflows
-  for (; isDigit(c); c = in.get()) {
+  for (; isDigit(c); c = next(in)) {
     magnitude = std::min(magnitude * 10 + (c - '0'), kMax + 1);
   }
   while (!Traits::eq_int_type(c, Traits::eof()) && !isSeparator(c)) {
-    c = in.get();
+    c = next(in);
   }
   return static_cast<int>(negative ? std::max(-magnitude, kMin) : std::min(magnitude, kMax));
 }

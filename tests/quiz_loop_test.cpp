@@ -414,7 +414,8 @@ TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
     std::string err;
   } kCases[] = {
       {"at the first flush", 0, kAll, ENOSPC, kOpening + asked(q[0]), "1 2 0", noSpace},
-      {"at a flush after a score line", 4, kAll, ENOSPC, upTo(whole, "\n\n\n", 2, 2), "0", noSpace},
+      {"at a flush after a score line", 4, kAll, ENOSPC, upTo(whole, "\n\n\n", 2, 2), " 0",
+       noSpace},
       {"at the flush after the results", 7, kAll, ENOSPC, whole, "", noSpace},
       {"in a write before the first flush", 100, kOpening.size(), EFBIG, kOpening, "1 2 0",
        std::string("velkorin: write error: ") + std::strerror(EFBIG) + "\n"},
