@@ -13,5 +13,10 @@ int main() {
   seedRandomFromClock();
   prepareStandardInput();
   std::istream in(&standardInputBuffer());
-  return runQuiz(table, in, std::cout, std::cerr);
+  const int status = runQuiz(table, in, std::cout, std::cerr);
+  // A window that Explorer opened for the quiz closes with it: keep the results readable.
+  if (keepsWindowOpen(consoleFacts())) {
+    waitForEnter(std::cout);
+  }
+  return status;
 }

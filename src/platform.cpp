@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <ostream>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -58,4 +59,38 @@ void prepareStandardInput() {
 std::string lastErrorReason() {
   const int number = errno;
   return number == 0 ? std::string() : std::string(std::strerror(number));
+}
+
+ConsoleFacts consoleFacts() {
+#ifdef _WIN32
+  DWORD processes[2];
+  DWORD mode = 0;
+  return {GetConsoleProcessList(processes, 2) == 1,
+          GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0};
+#else
+  return {false, false};
+#endif
+}
+
+bool keepsWindowOpen(const ConsoleFacts& facts) {
+  return facts.aloneOnConsole && facts.inputIsConsole;
+}
+
+void waitForEnter(std::ostream& out) {
+  out << "Stlac Enter pre ukoncenie" << std::endl;
+#ifdef _WIN32
+  // Straight from the console, past the C runtime's buffer, which may still hold the rest of
+  // the last answer's line or the end of input: only a line typed from now on counts.
+  const HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(console, &mode) == 0) {
+    return;
+  }
+  FlushConsoleInputBuffer(console);
+  char line[256];
+  DWORD read = 0;
+  while (ReadConsoleA(console, line, sizeof line, &read, nullptr) != 0 && read > 0 &&
+         std::memchr(line, '\n', read) == nullptr) {
+  }
+#endif
 }

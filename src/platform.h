@@ -1,8 +1,9 @@
 #pragma once
-// What the quiz asks of the operating system: standard input as bytes and the reason for a
-// failed read or write. Standard C and C++ everywhere; Windows adds binary mode. Nothing
-// else in the program depends on the platform.
+// What the quiz asks of the operating system: standard input as bytes, the reason for a
+// failed read or write, and the console. Standard C and C++ everywhere; Windows adds binary
+// mode and its console. Nothing else in the program depends on the platform.
 
+#include <iosfwd>
 #include <streambuf>
 #include <string>
 
@@ -18,3 +19,21 @@ void prepareStandardInput();
 
 // Returns the system's reason for the latest failed call (errno), or "" when it names none.
 std::string lastErrorReason();
+
+// What the program can tell of the console it runs in.
+struct ConsoleFacts {
+  bool aloneOnConsole;  // no other process is attached to the console, as after a double click
+  bool inputIsConsole;  // standard input is that console, not a pipe or a file
+};
+
+// Returns the facts of the console the program runs in: on Windows from the console itself;
+// elsewhere, and where there is no console, both false.
+ConsoleFacts consoleFacts();
+
+// Returns whether the results must be kept on screen until Enter is pressed: only when the
+// quiz has its console to itself, which closes when it ends, and reads from it.
+bool keepsWindowOpen(const ConsoleFacts& facts);
+
+// Writes "Stlac Enter pre ukoncenie" to out and waits until Enter is pressed at the console
+// or its input ends; where there is no console to read, it does not wait.
+void waitForEnter(std::ostream& out);
