@@ -36,6 +36,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_link_options(velkorin_build_flags INTERFACE "LINKER:-z,relro,-z,now")
   endif()
 
+  # A PE file stamps the time of its link unless told not to.
+  check_linker_flag(CXX "LINKER:--no-insert-timestamp" VELKORIN_HAS_NO_TIMESTAMP)
+  if(VELKORIN_HAS_NO_TIMESTAMP)
+    target_link_options(velkorin_build_flags INTERFACE "LINKER:--no-insert-timestamp")
+  endif()
+
   target_compile_options(velkorin_build_flags INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
     -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
