@@ -5,19 +5,13 @@
 # Usage: wine_console_test.sh PROGRAM EMULATOR...
 set -u
 
-program=$1
-shift
-work=$(mktemp -d)
+line_ends=crlf
+program=("${@:2}" "$1")
+source "$(dirname "$0")/cli_lib.sh"
 trap 'kill "$quiz_pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-passed=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The terminal is a pty that script(1) makes; what the program draws there lands in screen.raw.
-command=$(printf '%q ' "$@" "$program")
+command=$(printf '%q ' "${program[@]}")
 coproc QUIZ { script -qfec "$command" /dev/null; }
 quiz_pid=$QUIZ_PID
 exec {from_quiz}<&"${QUIZ[0]}" {to_quiz}>&"${QUIZ[1]}"  # kept for the reader below
@@ -40,7 +34,7 @@ if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
   printf '0\r' >&"$to_quiz"
   if shows 'Vysledky:OK 0ZLE 0Stlac Enter pre ukoncenie'; then
     sleep 2
-    if kill -0 "$quiz_pid" 2>/dev/null; then passed=$((passed + 1)); else fail "it did not wait"; fi
+    if kill -0 "$quiz_pid" 2>/dev/null; then pass; else fail "it did not wait"; fi
     printf '\r' >&"$to_quiz"
     for _ in $(seq 1 60); do kill -0 "$quiz_pid" 2>/dev/null || break; sleep 0.5; done
     if kill -0 "$quiz_pid" 2>/dev/null; then
@@ -48,7 +42,7 @@ if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
     else
       wait "$quiz_pid"
       status=$?
-      if [ "$status" -eq 0 ]; then passed=$((passed + 1)); else fail "exit status $status"; fi
+      if [ "$status" -eq 0 ]; then pass; else fail "exit status $status"; fi
     fi
   else
     fail "no results and wait line: $(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/screen.raw" | tail -c 300)"
@@ -56,5 +50,4 @@ if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
 else
   fail "no opening and prompt: $(head -c 300 "$work/screen.raw")"
 fi
-echo "wine_console_test: $passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
