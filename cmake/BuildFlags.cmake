@@ -48,4 +48,4 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 # Position-independent executables, where the toolchain makes them.
-check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
+check_pie_supported(LANGUAGES CXX)

@@ -16,7 +16,8 @@ int main() {
   const int status = runQuiz(table, in, std::cout, std::cerr);
   // A window that Explorer opened for the quiz closes with it: keep the results readable.
   if (keepsWindowOpen(consoleFacts())) {
-    waitForEnter(std::cout);
+    printEnterPrompt(std::cout);
+    waitForEnterAtConsole();
   }
   return status;
 }

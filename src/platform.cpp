@@ -40,6 +40,13 @@ class StandardInput : public std::streambuf {
   char byte_ = 0;
 };
 
+#ifdef _WIN32
+bool inputIsConsole() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+#endif
+
 }  // namespace
 
 std::streambuf& standardInputBuffer() {
@@ -49,8 +56,7 @@ std::streambuf& standardInputBuffer() {
 
 void prepareStandardInput() {
 #ifdef _WIN32
-  DWORD mode = 0;
-  if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0) {
+  if (!inputIsConsole()) {
     _setmode(_fileno(stdin), _O_BINARY);
   }
 #endif
@@ -64,9 +70,7 @@ std::string lastErrorReason() {
 ConsoleFacts consoleFacts() {
 #ifdef _WIN32
   DWORD processes[2];
-  DWORD mode = 0;
-  return {GetConsoleProcessList(processes, 2) == 1,
-          GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0};
+  return {GetConsoleProcessList(processes, 2) == 1, inputIsConsole()};
 #else
   return {false, false};
 #endif
@@ -76,16 +80,14 @@ bool keepsWindowOpen(const ConsoleFacts& facts) {
   return facts.aloneOnConsole && facts.inputIsConsole;
 }
 
-void waitForEnter(std::ostream& out) {
-  out << "Stlac Enter pre ukoncenie" << std::endl;
+void printEnterPrompt(std::ostream& out) { out << "Stlac Enter pre ukoncenie" << std::endl; }
+
+void waitForEnterAtConsole() {
 #ifdef _WIN32
   // Straight from the console, past the C runtime's buffer, which may still hold the rest of
-  // the last answer's line or the end of input: only a line typed from now on counts.
+  // the last answer's line or the end of input: only a line typed from now on counts. Where
+  // standard input is no console, ReadConsoleA fails at once.
   const HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD mode = 0;
-  if (GetConsoleMode(console, &mode) == 0) {
-    return;
-  }
   FlushConsoleInputBuffer(console);
   char line[256];
   DWORD read = 0;

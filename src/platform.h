@@ -34,6 +34,9 @@ ConsoleFacts consoleFacts();
 // quiz has its console to itself, which closes when it ends, and reads from it.
 bool keepsWindowOpen(const ConsoleFacts& facts);
 
-// Writes "Stlac Enter pre ukoncenie" to out and waits until Enter is pressed at the console
-// or its input ends; where there is no console to read, it does not wait.
-void waitForEnter(std::ostream& out);
+// Writes the line "Stlac Enter pre ukoncenie" to out and flushes it.
+void printEnterPrompt(std::ostream& out);
+
+// Waits until Enter is pressed at the console or its input ends; returns at once where
+// standard input is no console.
+void waitForEnterAtConsole();

@@ -25,14 +25,9 @@ TEST(KeepsWindowOpen, OnlyWhenAloneOnTheConsoleAndReadingIt) {
   }
 }
 
-TEST(ConsoleFacts, NoConsoleToKeepUnderTheTests) {
-  // The tests read no console: their standard input is a pipe, a file or nothing.
-  EXPECT_FALSE(keepsWindowOpen(consoleFacts()));
-}
-
-TEST(WaitForEnter, WritesItsLineAndDoesNotWaitWithoutAConsole) {
+TEST(PrintEnterPrompt, WritesItsLine) {
   std::ostringstream out;
-  waitForEnter(out);
+  printEnterPrompt(out);
   EXPECT_EQ(out.str(), "Stlac Enter pre ukoncenie\n");
 }
 

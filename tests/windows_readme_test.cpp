@@ -29,7 +29,7 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
   std::ostringstream out;
   std::ostringstream err;
   runQuiz(buildQCodeTable(), in, out, err);
-  waitForEnter(out);
+  printEnterPrompt(out);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
     const bool quoted = line.rfind("PROGRAM", 0) == 0 || line.rfind("Odpovedaj", 0) == 0 ||
