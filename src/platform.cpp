@@ -1,15 +1,18 @@
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <ostream>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -40,10 +43,32 @@ class StandardInput : public std::streambuf {
   char byte_ = 0;
 };
 
+// Copies source into text, truncated to size - 1 characters, and ends it with a NUL.
+void copyText(char* text, std::size_t size, const char* source) {
+  const std::size_t length = std::min(std::strlen(source), size - 1);
+  std::copy_n(source, length, text);
+  text[length] = '\0';
+}
+
 #ifdef _WIN32
-bool inputIsConsole() {
+bool isConsole(DWORD standardHandle) {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
+}
+
+// The system's text for error, on one line and without its closing full stop; false when
+// the system has none.
+bool describeSystemError(DWORD error, char* text, std::size_t size) {
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+      nullptr, error, 0, text, static_cast<DWORD>(size), nullptr);
+  std::size_t end = length;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '.' || text[end - 1] == '\r' ||
+                     text[end - 1] == '\n')) {
+    --end;
+  }
+  text[end] = '\0';
+  return end > 0;
 }
 #endif
 
@@ -56,31 +81,48 @@ std::streambuf& standardInputBuffer() {
 
 void prepareStandardInput() {
 #ifdef _WIN32
-  if (!inputIsConsole()) {
+  if (!isConsole(STD_INPUT_HANDLE)) {
     _setmode(_fileno(stdin), _O_BINARY);
   }
 #endif
 }
 
-std::string lastErrorReason() {
+bool closeStandardOutput() {
+  // The descriptor is closed, not the FILE: the C++ runtime still flushes stdout on its way
+  // out, which does nothing once the buffer is empty.
+  const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+#ifdef _WIN32
+  return _close(_fileno(stdout)) == 0 && flushed;
+#else
+  return close(fileno(stdout)) == 0 && flushed;
+#endif
+}
+
+void describeLastFailure(char* text, std::size_t size) {
   const int number = errno;
-  return number == 0 ? std::string() : std::string(std::strerror(number));
+#ifdef _WIN32
+  // msvcrt keeps the system's error of its latest failed call beside errno.
+  if (number == EINVAL && _doserrno != 0 &&
+      describeSystemError(static_cast<DWORD>(_doserrno), text, size)) {
+    return;
+  }
+#endif
+  copyText(text, size, number == 0 ? "" : std::strerror(number));
 }
 
 ConsoleFacts consoleFacts() {
 #ifdef _WIN32
   DWORD processes[2];
-  return {GetConsoleProcessList(processes, 2) == 1, inputIsConsole()};
+  return {GetConsoleProcessList(processes, 2) == 1, isConsole(STD_INPUT_HANDLE),
+          isConsole(STD_OUTPUT_HANDLE)};
 #else
-  return {false, false};
+  return {false, false, false};
 #endif
 }
 
 bool keepsWindowOpen(const ConsoleFacts& facts) {
-  return facts.aloneOnConsole && facts.inputIsConsole;
+  return facts.aloneOnConsole && facts.inputIsConsole && facts.outputIsConsole;
 }
-
-void printEnterPrompt(std::ostream& out) { out << "Stlac Enter pre ukoncenie" << std::endl; }
 
 void waitForEnterAtConsole() {
 #ifdef _WIN32

@@ -1,11 +1,10 @@
 #pragma once
-// What the quiz asks of the operating system: standard input as bytes, the reason for a
-// failed read or write, and the console. Standard C and C++ everywhere; Windows adds binary
-// mode and its console. Nothing else in the program depends on the platform.
+// What the quiz asks of the operating system: standard input as bytes, closing standard
+// output, the reason for a failed read or write, and the console. Standard C and C++
+// everywhere; Windows adds binary mode, its own error texts and its console.
 
-#include <iosfwd>
+#include <cstddef>
 #include <streambuf>
-#include <string>
 
 // Returns standard input as a stream buffer that reads it byte by byte through the C
 // library, so that every byte is seen as soon as it arrives. A failed read throws from the
@@ -17,25 +16,31 @@ std::streambuf& standardInputBuffer();
 // otherwise end the input). Does nothing elsewhere.
 void prepareStandardInput();
 
-// Returns the system's reason for the latest failed call (errno), or "" when it names none.
-std::string lastErrorReason();
+// Flushes and closes standard output; returns false when that fails, as a full disk, a
+// quota or a network file system may tell only at close. Nothing may be written to standard
+// output afterwards.
+bool closeStandardOutput();
+
+// Copies the system's reason for the latest failed call into text, truncated to size - 1
+// characters and ended by a NUL; "" when it names none. Allocates nothing. On Windows, where
+// the C runtime's errno says no more than "Invalid argument", the system's own error is used.
+// Requires: size > 0.
+void describeLastFailure(char* text, std::size_t size);
 
 // What the program can tell of the console it runs in.
 struct ConsoleFacts {
-  bool aloneOnConsole;  // no other process is attached to the console, as after a double click
-  bool inputIsConsole;  // standard input is that console, not a pipe or a file
+  bool aloneOnConsole;   // no other process is attached to the console, as after a double click
+  bool inputIsConsole;   // standard input is that console, not a pipe or a file
+  bool outputIsConsole;  // standard output is that console, not a pipe or a file
 };
 
 // Returns the facts of the console the program runs in: on Windows from the console itself;
-// elsewhere, and where there is no console, both false.
+// elsewhere, and where there is no console, all false.
 ConsoleFacts consoleFacts();
 
 // Returns whether the results must be kept on screen until Enter is pressed: only when the
-// quiz has its console to itself, which closes when it ends, and reads from it.
+// quiz has its console to itself, which closes when it ends, reads from it and writes to it.
 bool keepsWindowOpen(const ConsoleFacts& facts);
-
-// Writes the line "Stlac Enter pre ukoncenie" to out and flushes it.
-void printEnterPrompt(std::ostream& out);
 
 // Waits until Enter is pressed at the console or its input ends; returns at once where
 // standard input is no console.

@@ -1,6 +1,7 @@
 #include "quiz_loop.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -102,12 +103,33 @@ void printResults(std::ostream& out, Tally okCount, Tally wrongCount) {
       << "ZLE " << wrongCount << '\n';
 }
 
-// Writes "velkorin: WHAT: REASON" to err, or "velkorin: WHAT" when the reason is unknown.
-void reportFailure(std::ostream& err, const std::string& what, const std::string& reason) {
-  err << "velkorin: " << what << (reason.empty() ? "" : ": ") << reason << std::endl;
-}
+// The longest reason kept for a failure; the system's own texts are far shorter.
+constexpr std::size_t kReasonSize = 200;
 
 }  // namespace
+
+void reportFailure(std::ostream& err, const char* what, const char* reason) {
+  // Formed in place, so that reporting cannot fail for memory, and written in one call, so
+  // that the line cannot interleave with another writer's.
+  char line[sizeof "velkorin: " + 40 + sizeof ": " + kReasonSize];
+  std::size_t length = 0;
+  const auto append = [&line, &length](const char* text) {
+    const std::size_t n = std::min(std::strlen(text), sizeof line - 1 - length);
+    std::copy_n(text, n, line + length);
+    length += n;
+  };
+  append("velkorin: ");
+  append(what);
+  if (reason[0] != '\0') {
+    append(": ");
+    append(reason);
+  }
+  line[length++] = '\n';
+  err.write(line, static_cast<std::streamsize>(length));
+  err.flush();
+}
+
+void printEnterPrompt(std::ostream& out) { out << "Stlac Enter pre ukoncenie" << std::endl; }
 
 int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out, std::ostream& err) {
   Tally okCount = 0;
@@ -128,13 +150,18 @@ int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out, std::o
   }
   // Taken at once, before the writes below can change it.
   const bool readFailed = in.bad();
-  const std::string readReason = readFailed ? lastErrorReason() : "";
+  char readReason[kReasonSize] = "";
+  if (readFailed) {
+    describeLastFailure(readReason, sizeof readReason);
+  }
   if (out) {
     printResults(out, okCount, wrongCount);
     out.flush();
   }
   if (!out) {
-    reportFailure(err, "write error", lastErrorReason());
+    char writeReason[kReasonSize];
+    describeLastFailure(writeReason, sizeof writeReason);
+    reportFailure(err, "write error", writeReason);
     return 1;
   }
   if (readFailed) {

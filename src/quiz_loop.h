@@ -1,5 +1,6 @@
 #pragma once
-// The quiz dialogue: questions, answers, judging, score and results.
+// The quiz dialogue: questions, answers, judging, score and results, and how it reports a
+// failure.
 
 #include <iosfwd>
 
@@ -11,3 +12,10 @@
 // of input; either failure returns 1 and is reported as one "velkorin: ..." line on err.
 // Requires: the std::rand generator is seeded (the questions follow from its state alone).
 int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out, std::ostream& err);
+
+// Writes the line "velkorin: WHAT: REASON", or "velkorin: WHAT" when reason is "", to err
+// in one write, allocating nothing.
+void reportFailure(std::ostream& err, const char* what, const char* reason);
+
+// Writes the line "Stlac Enter pre ukoncenie" to out and flushes it.
+void printEnterPrompt(std::ostream& out);

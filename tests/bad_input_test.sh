@@ -2,8 +2,10 @@
 # Black-box tests of the built program on bad input and broken standard streams. Bad input
 # ends by itself with status 0, nothing on standard error and a whole dialogue with nothing
 # typed written back. A failed read still writes the results; a failed write stops the quiz
-# at once; either ends with status 1 and one line on standard error. Memory stays flat in
-# the number of questions and in the length of a word.
+# at once; either ends with status 1 and one line on standard error, written in one call. A
+# failure told only when standard output is closed, or memory running out anywhere, ends
+# with status 1 and one line too, never by a signal. Memory and the number of allocations
+# stay flat in the number of questions, and memory in the length of a word.
 # Usage: bad_input_test.sh lf|crlf PROGRAM [EMULATOR...]
 set -u
 
@@ -107,17 +109,20 @@ else
   fail "reader-gone: status $status, not SIGPIPE; standard error: $(head -c 200 "$work/reader-gone.err")"
 fi
 
-# 4. Memory, for the plain native program only (not under an emulator or sanitizers), as
-#    the build says with VELKORIN_MEASURE_MEMORY=1.
+# 4. Memory and faults injected by the system, for the plain native program only (not under
+#    an emulator or sanitizers), as the build says with VELKORIN_PLAIN_NATIVE=1.
 # peak INPUTFILE: the program's peak resident memory in KiB, the median of three runs.
 peak() {
   for _ in 1 2 3; do
     /usr/bin/time -f '%M' "${program[@]}" <"$1" 2>&1 >/dev/null | tail -n 1
   done | sort -n | sed -n 2p
 }
-if [ "${VELKORIN_MEASURE_MEMORY:-0}" = 1 ] && [ ${#program[@]} -eq 1 ] && [ -x /usr/bin/time ]; then
-  answers() { for i in $(seq 1 "$1"); do printf '%d ' $((i % 6 + 1)); done; echo 0; }
-  answers 10 >"$work/few.in"
+# answers N: N answers, then 0.
+answers() { for i in $(seq 1 "$1"); do printf '%d ' $((i % 6 + 1)); done; echo 0; }
+answers 10 >"$work/few.in"
+plain_native=0
+[ "${VELKORIN_PLAIN_NATIVE:-0}" = 1 ] && [ ${#program[@]} -eq 1 ] && plain_native=1
+if [ $plain_native = 1 ] && [ -x /usr/bin/time ]; then
   answers 200000 >"$work/many.in"
   few=$(peak "$work/few.in")
   many=$(peak "$work/many.in")
@@ -139,6 +144,95 @@ if [ "${VELKORIN_MEASURE_MEMORY:-0}" = 1 ] && [ ${#program[@]} -eq 1 ] && [ -x /
   dialogue token-64mib 7 6
 else
   echo "SKIP: memory (needs the plain native program and GNU time in /usr/bin/time)"
+fi
+
+# ended_well NAME: the run either ended with status 0 and a whole dialogue, or with status 1
+# and the one line "velkorin: memory exhausted"; never by a signal, never with a second line.
+ended_well() {
+  local name=$1
+  case $status in
+    0) shape "$name" >/dev/null && [ ! -s "$work/$name.err" ] ;;
+    1) [ "$(cat "$work/$name.err")" = "velkorin: memory exhausted" ] ;;
+    *) false ;;
+  esac
+}
+
+if [ $plain_native = 1 ] && command -v strace >/dev/null; then
+  # A close that fails, as on a network file system: strace makes close(1) on the output
+  # file fail with EIO; the dialogue is whole and the failure is reported.
+  printf '1 2 0\n' >"$work/close.in"
+  strace -o /dev/null -P "$work/close.raw" -e trace=close -e inject=close:error=EIO \
+    "${program[@]}" <"$work/close.in" >"$work/close.raw" 2>"$work/close.err"
+  status=$?
+  lines close
+  shape close && reported close 'write error'
+  grep -qx 'velkorin: write error: Input/output error' "$work/close.err" ||
+    fail "close: not the reason EIO: $(cat "$work/close.err")"
+
+  # The failure line reaches standard error in one write.
+  strace -o "$work/writes.trace" -e trace=write "${program[@]}" <"$work/close.in" \
+    >/dev/full 2>"$work/writes.err"
+  writes=$(grep -c '^write(2,' "$work/writes.trace")
+  if [ "$writes" -eq 1 ]; then pass; else fail "the failure line took $writes writes"; fi
+else
+  echo "SKIP: failures at close (needs the plain native program and strace)"
+fi
+
+if [ $plain_native = 1 ] && command -v fiu-run >/dev/null; then
+  # Allocations that fail at random, 100 runs: each ends well, and some end for memory.
+  printf '1 2 3 4 5 6 1 2 3 0\n' >"$work/fiu.in"
+  tally_fiu=(0 0)
+  for i in $(seq 1 100); do
+    fiu-run -x -c 'enable_random name=libc/mm/*,probability=0.05' "${program[@]}" \
+      <"$work/fiu.in" >"$work/fiu.raw" 2>"$work/fiu.err"
+    status=$?
+    lines fiu
+    if ended_well fiu; then
+      tally_fiu[$status]=$((tally_fiu[status] + 1))
+    else
+      fail "fiu run $i: status $status, standard error: $(head -c 200 "$work/fiu.err")"
+    fi
+  done
+  echo "random allocation failures: ${tally_fiu[0]} runs ended with 0, ${tally_fiu[1]} with 1"
+  if [ "${tally_fiu[1]}" -gt 0 ]; then pass; else fail "fiu: no allocation ever failed"; fi
+else
+  echo "SKIP: random allocation failures (needs the plain native program and fiu-run)"
+fi
+
+if [ $plain_native = 1 ]; then
+  # The address space held from too little for the loader up to enough for the quiz: each
+  # limit the loader can start under ends well, and some of them end for memory.
+  exhausted=0
+  for kib in $(seq 4000 16 9000); do
+    (ulimit -v "$kib" && exec "${program[@]}") <"$work/close.in" >"$work/ulimit.raw" \
+      2>"$work/ulimit.err"
+    status=$?
+    [ $status -eq 127 ] && continue  # the loader could not map the libraries
+    lines ulimit
+    if ended_well ulimit; then
+      [ $status -eq 1 ] && exhausted=$((exhausted + 1))
+    else
+      fail "ulimit -v $kib: status $status, standard error: $(head -c 200 "$work/ulimit.err")"
+    fi
+  done
+  if [ $exhausted -gt 0 ]; then pass; else fail "ulimit: memory never ran out"; fi
+fi
+
+if [ $plain_native = 1 ] && command -v valgrind >/dev/null; then
+  # Allocations are made at start-up only: as many for 10 answers as for 1,000.
+  # allocations FILE: how many allocations a run on FILE makes, by valgrind's count.
+  allocations() {
+    valgrind "${program[@]}" <"$1" 2>&1 >/dev/null | sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p'
+  }
+  answers 1000 >"$work/thousand.in"
+  few_allocs=$(allocations "$work/few.in")
+  many_allocs=$(allocations "$work/thousand.in")
+  echo "allocations: $few_allocs for 10 answers, $many_allocs for 1000"
+  if [ -n "$few_allocs" ] && [ "$few_allocs" = "$many_allocs" ]; then
+    pass
+  else
+    fail "allocations grow with the answers: $few_allocs, then $many_allocs"
+  fi
 fi
 
 finish

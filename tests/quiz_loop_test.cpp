@@ -483,4 +483,58 @@ TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndIsReported) {
   }
 }
 
+// Counts the calls that write to it, and keeps what they wrote.
+class CountingOutput : public std::streambuf {
+ public:
+  std::string text;
+  int writes = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    ++writes;
+    text.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    ++writes;
+    text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
+TEST(ReportFailure, WritesItsWholeLineInOneCall) {
+  const std::string longReason(1000, 'r');
+  static const struct {
+    const char* what;
+    const char* reason;
+    std::string line;
+  } kCases[] = {
+      {"write error", "No space left on device",
+       "velkorin: write error: No space left on device\n"},
+      {"read error", "", "velkorin: read error\n"},
+      {"memory exhausted", "", "velkorin: memory exhausted\n"},
+  };
+  for (const auto& c : kCases) {
+    CountingOutput buffer;
+    std::ostream err(&buffer);
+    reportFailure(err, c.what, c.reason);
+    EXPECT_EQ(buffer.text, c.line);
+    EXPECT_EQ(buffer.writes, 1) << c.line;
+  }
+  // A reason too long for the line is cut, and the line still ends.
+  CountingOutput buffer;
+  std::ostream err(&buffer);
+  reportFailure(err, "write error", longReason.c_str());
+  EXPECT_EQ(buffer.writes, 1);
+  EXPECT_EQ(buffer.text.rfind("velkorin: write error: rrr", 0), 0U);
+  EXPECT_EQ(buffer.text.back(), '\n');
+  EXPECT_LT(buffer.text.size(), 300U);
+}
+
+TEST(PrintEnterPrompt, WritesItsLine) {
+  std::ostringstream out;
+  printEnterPrompt(out);
+  EXPECT_EQ(out.str(), "Stlac Enter pre ukoncenie\n");
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
 
