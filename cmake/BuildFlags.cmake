@@ -1,40 +1,55 @@
 # Flags every target of the quiz is built with, on top of CMAKE_CXX_FLAGS (the packager's
 # CXXFLAGS and the preset's warnings) and CMAKE_EXE_LINKER_FLAGS (LDFLAGS): the packager's
 # CPPFLAGS, which CMake itself does not read; hardening, each flag only where the compiler
-# and the target take it; and source paths mapped out of the objects, so that a build does
-# not depend on the folder it was made in.
+# and the target take it and the packager's flags say nothing of it, so that theirs win; and
+# source paths mapped out of the objects, so that a build does not depend on its folder.
 
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
-include(CheckPIESupported)
 
 add_library(velkorin_build_flags INTERFACE)
 
-separate_arguments(packager_cppflags NATIVE_COMMAND "$ENV{CPPFLAGS}")
+# Taken once, like CXXFLAGS, so that a later configure without it keeps it.
+set(VELKORIN_CPPFLAGS "$ENV{CPPFLAGS}"
+  CACHE STRING "Preprocessor flags for every compile (CPPFLAGS at the first configure)")
+separate_arguments(packager_cppflags NATIVE_COMMAND "${VELKORIN_CPPFLAGS}")
 target_compile_options(velkorin_build_flags INTERFACE ${packager_cppflags})
 
+set(packager_flags "${VELKORIN_CPPFLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  # Given to the linker too: the stack protector needs its runtime there (libssp on
-  # MinGW-w64).
+  # FLAG, unless the packager's flags match SAID; given to the linker too, where the stack
+  # protector needs its runtime (libssp on MinGW-w64).
   foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    # -fstack-protector-strong: any -f(no-)stack-protector*; and so on.
+    string(REGEX REPLACE "^-f(.*protect[a-z]*).*$" "-f(no-)?\\1" said "${flag}")
     string(MAKE_C_IDENTIFIER "VELKORIN_HAS${flag}" has_flag)
     check_cxx_compiler_flag(${flag} ${has_flag})
-    if(${has_flag})
+    if(${has_flag} AND NOT packager_flags MATCHES "${said}")
       target_compile_options(velkorin_build_flags INTERFACE ${flag})
       target_link_options(velkorin_build_flags INTERFACE ${flag})
     endif()
   endforeach()
 
-  # Checked buffer functions need optimisation; a packager's own level is kept.
-  if(NOT "$ENV{CPPFLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
+  # Checked buffer functions need optimisation: only in the build types that optimise.
+  # Under CMAKE_BUILD_TYPE=None the packager's flags decide alone.
+  if(NOT packager_flags MATCHES "_FORTIFY_SOURCE")
     target_compile_definitions(velkorin_build_flags INTERFACE
-      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   endif()
 
-  check_linker_flag(CXX "LINKER:-z,relro,-z,now" VELKORIN_HAS_RELRO_NOW)
-  if(VELKORIN_HAS_RELRO_NOW)
-    target_link_options(velkorin_build_flags INTERFACE "LINKER:-z,relro,-z,now")
-  endif()
+  # Read-only relocations and immediate binding, each unless the packager chose.
+  foreach(keyword relro now)
+    if(keyword STREQUAL "relro")
+      set(said "-z[, ]*(no)?relro")
+    else()
+      set(said "-z[, ]*(lazy|now)")
+    endif()
+    check_linker_flag(CXX "LINKER:-z,${keyword}" VELKORIN_HAS_Z_${keyword})
+    if(VELKORIN_HAS_Z_${keyword} AND NOT packager_flags MATCHES "${said}")
+      target_link_options(velkorin_build_flags INTERFACE "LINKER:-z,${keyword}")
+    endif()
+  endforeach()
 
   # A PE file stamps the time of its link unless told not to.
   check_linker_flag(CXX "LINKER:--no-insert-timestamp" VELKORIN_HAS_NO_TIMESTAMP)
@@ -48,4 +63,5 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 # Position-independent executables, where the toolchain makes them.
+include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)

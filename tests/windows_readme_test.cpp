@@ -19,8 +19,8 @@ std::string readFile(const char* path) {
 }
 
 TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
-  const std::string readme = readFile(VELKORIN_WINDOWS_README);
-  ASSERT_FALSE(readme.empty()) << VELKORIN_WINDOWS_README;
+  const std::string readme = readFile(VELKORIN_WINDOWS_README_TEMPLATE);
+  ASSERT_FALSE(readme.empty()) << VELKORIN_WINDOWS_README_TEMPLATE;
 
   // What the program writes when it starts, ends and keeps its window.
   std::srand(1);
@@ -35,17 +35,18 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
                         line.rfind("Stlac", 0) == 0;
     if (quoted) {
       const std::string text = line.substr(0, line.find_last_not_of(' ') + 1);
-      EXPECT_NE(readme.find("    " + text + "\r\n"), std::string::npos) << text;
+      EXPECT_NE(readme.find("    " + text + "\n"), std::string::npos) << text;
     }
   }
   for (const char* text : {"\"Spravne !\"", "\"ZLE !, Spravne je:\"", "\"Vysledky\""}) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
   }
-  EXPECT_NE(readme.find("velkorin " VELKORIN_VERSION ":"), std::string::npos);
+  EXPECT_NE(readme.find("velkorin @PROJECT_VERSION@"), std::string::npos);
 }
 
+#ifdef VELKORIN_WINDOWS_TEXTS
 TEST(WindowsReadme, EndsEveryLineWithCrLf) {
-  for (const char* path : {VELKORIN_WINDOWS_README, VELKORIN_WINDOWS_LICENSE}) {
+  for (const char* path : {VELKORIN_WINDOWS_TEXTS}) {
     const std::string text = readFile(path);
     ASSERT_FALSE(text.empty()) << path;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << path;
@@ -54,5 +55,6 @@ TEST(WindowsReadme, EndsEveryLineWithCrLf) {
     }
   }
 }
+#endif
 
 }  // namespace
