@@ -2,18 +2,19 @@
 # Whole-process benchmark: pipes 100,000 answers through the built quiz and through the floor
 # (bench/floor.cpp: the same transcript, flushes and reads, nothing else) and reports, as
 # medians of several runs, the CPU time per question and the peak memory of each, and their
-# ratios. Not a test: run it by hand on a quiet machine.
-# Usage: bench/run.sh [BUILD_DIR] [RUNS]   (BUILD_DIR from: cmake --preset bench &&
-#        cmake --build --preset bench; default build/bench; RUNS default 7)
+# ratios. Not a test: run it by hand on a quiet machine. With RUNS 0 it only checks that the
+# floor still writes what the quiz writes, as CI does on a few hundred answers.
+# Usage: bench/run.sh [BUILD_DIR] [RUNS] [ANSWERS]   (BUILD_DIR from: cmake --preset bench &&
+#        cmake --build --preset bench; default build/bench; RUNS default 7; ANSWERS 100000)
 set -euo pipefail
 
 build=${1:-build/bench}
 runs=${2:-7}
 quiz=$build/velkorin
 floor=$build/bench/floor
-answers=100000
+answers=${3:-100000}
 [ -x "$quiz" ] && [ -x "$floor" ] || { echo "build first: cmake --preset bench && cmake --build --preset bench" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "needs GNU time in /usr/bin/time (Debian package time)" >&2; exit 2; }
+[ "$runs" -eq 0 ] || [ -x /usr/bin/time ] || { echo "needs GNU time in /usr/bin/time (Debian package time)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,6 +32,7 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$same" ] || { echo "the floor's transcript differs from the quiz's" >&2; exit 1; }
 echo "transcripts identical: $(wc -c <"$work/quiz.out") bytes, $((answers + 1)) questions"
+[ "$runs" -gt 0 ] || exit 0
 
 # measure PROGRAM: one line "cpu_seconds peak_kib" per run.
 measure() {
