@@ -120,10 +120,6 @@ ConsoleFacts consoleFacts() {
 #endif
 }
 
-bool keepsWindowOpen(const ConsoleFacts& facts) {
-  return facts.aloneOnConsole && facts.inputIsConsole && facts.outputIsConsole;
-}
-
 void waitForEnterAtConsole() {
 #ifdef _WIN32
   // Straight from the console, past the C runtime's buffer, which may still hold the rest of

@@ -1,7 +1,8 @@
 #pragma once
-// What the quiz asks of the operating system: standard input as bytes, closing standard
-// output, the reason for a failed read or write, and the console. Standard C and C++
-// everywhere; Windows adds binary mode, its own error texts and its console.
+// What the quiz asks of the operating system, and nothing else: standard input as bytes,
+// closing standard output, the reason for a failed read or write, and the console.
+// Standard C and C++ everywhere; Windows adds binary mode, its own error texts and its
+// console.
 
 #include <cstddef>
 #include <streambuf>
@@ -37,10 +38,6 @@ struct ConsoleFacts {
 // Returns the facts of the console the program runs in: on Windows from the console itself;
 // elsewhere, and where there is no console, all false.
 ConsoleFacts consoleFacts();
-
-// Returns whether the results must be kept on screen until Enter is pressed: only when the
-// quiz has its console to itself, which closes when it ends, reads from it and writes to it.
-bool keepsWindowOpen(const ConsoleFacts& facts);
 
 // Waits until Enter is pressed at the console or its input ends; returns at once where
 // standard input is no console.

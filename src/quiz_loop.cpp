@@ -7,13 +7,15 @@
 #include <ostream>
 #include <string>
 
-#include "platform.h"
 #include "quiz_question.h"
 
 namespace {
 
-// Tallies are 64-bit so that no run, however long, can overflow them.
-using Tally = long long;
+// The two tallies; 64-bit, so that no run, however long, can overflow them.
+struct Score {
+  long long ok = 0;
+  long long wrong = 0;
+};
 
 using Traits = std::istream::traits_type;
 
@@ -31,7 +33,7 @@ bool isSeparator(Traits::int_type c) {
 bool isDigit(Traits::int_type c) { return c >= '0' && c <= '9'; }
 
 // Takes the character at hand and returns the one after it, still in the input.
-Traits::int_type next(std::istream& in) {
+Traits::int_type takeAndPeek(std::istream& in) {
   in.get();
   return in.peek();
 }
@@ -45,20 +47,20 @@ Traits::int_type next(std::istream& in) {
 int readWordValue(std::istream& in) {
   Traits::int_type c = in.peek();
   while (isSeparator(c)) {
-    c = next(in);
+    c = takeAndPeek(in);
   }
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
-    c = next(in);
+    c = takeAndPeek(in);
   }
   constexpr long long kMax = std::numeric_limits<int>::max();
   constexpr long long kMin = std::numeric_limits<int>::min();
   long long magnitude = 0;  // kept at most one past kMax, so it never overflows
-  for (; isDigit(c); c = next(in)) {
+  for (; isDigit(c); c = takeAndPeek(in)) {
     magnitude = std::min(magnitude * 10 + (c - '0'), kMax + 1);
   }
   while (!Traits::eq_int_type(c, Traits::eof()) && !isSeparator(c)) {
-    c = next(in);
+    c = takeAndPeek(in);
   }
   return static_cast<int>(negative ? std::max(-magnitude, kMin) : std::min(magnitude, kMax));
 }
@@ -82,25 +84,39 @@ bool isRight(const QCodeTable& table, const QuizQuestion& question, int answer) 
 
 // Counts answer, which is not 0, as right or wrong and says which.
 void judgeAnswer(std::ostream& out, const QCodeTable& table, const QuizQuestion& question,
-                 int answer, Tally& okCount, Tally& wrongCount) {
+                 int answer, Score& score) {
   if (isRight(table, question, answer)) {
-    ++okCount;
+    ++score.ok;
     out << "Spravne !\n";
   } else {
-    ++wrongCount;
+    ++score.wrong;
     out << "ZLE !, Spravne je: " << optionText(table[question.correctIndex], question.direction)
         << '\n';
   }
 }
 
-void printScoreLine(std::ostream& out, Tally okCount, Tally wrongCount) {
-  out << "OK: " << okCount << "  ZLE: " << wrongCount << '\n' << std::endl << std::endl;
+void printScoreLine(std::ostream& out, const Score& score) {
+  out << "OK: " << score.ok << "  ZLE: " << score.wrong << '\n';
+  // Two empty lines, each flushed: the score is on screen before the next question is drawn.
+  out << std::endl << std::endl;
 }
 
-void printResults(std::ostream& out, Tally okCount, Tally wrongCount) {
+void printResults(std::ostream& out, const Score& score) {
   out << "Vysledky:\n"
-      << "OK  " << okCount << '\n'
-      << "ZLE " << wrongCount << '\n';
+      << "OK  " << score.ok << '\n'
+      << "ZLE " << score.wrong << '\n';
+}
+
+const char* failureText(Failure failure) {
+  switch (failure) {
+    case Failure::ReadError:
+      return "read error";
+    case Failure::WriteError:
+      return "write error";
+    case Failure::MemoryExhausted:
+      return "memory exhausted";
+  }
+  return "failure";
 }
 
 // The longest reason kept for a failure; the system's own texts are far shorter.
@@ -108,10 +124,10 @@ constexpr std::size_t kReasonSize = 200;
 
 }  // namespace
 
-void reportFailure(std::ostream& err, const char* what, const char* reason) {
+void reportFailure(std::ostream& err, Failure failure, const char* reason) {
   // Formed in place, so that reporting cannot fail for memory, and written in one call, so
   // that the line cannot interleave with another writer's.
-  char line[sizeof "velkorin: " + 40 + sizeof ": " + kReasonSize];
+  char line[sizeof "velkorin: memory exhausted: " + kReasonSize];
   std::size_t length = 0;
   const auto append = [&line, &length](const char* text) {
     const std::size_t n = std::min(std::strlen(text), sizeof line - 1 - length);
@@ -119,7 +135,7 @@ void reportFailure(std::ostream& err, const char* what, const char* reason) {
     length += n;
   };
   append("velkorin: ");
-  append(what);
+  append(failureText(failure));
   if (reason[0] != '\0') {
     append(": ");
     append(reason);
@@ -131,41 +147,40 @@ void reportFailure(std::ostream& err, const char* what, const char* reason) {
 
 void printEnterPrompt(std::ostream& out) { out << "Stlac Enter pre ukoncenie" << std::endl; }
 
-int runQuiz(const QCodeTable& table, std::istream& in, std::ostream& out, std::ostream& err) {
-  Tally okCount = 0;
-  Tally wrongCount = 0;
+int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
+            const QuizStreams& streams) {
+  std::istream& in = streams.in;
+  std::ostream& out = streams.out;
+  Score score;
   printOpeningLines(out);
   for (;;) {
-    const QuizQuestion question = drawQuestion(table);
+    const QuizQuestion question = nextQuestion();
     printQuestion(out, table, question);
-    const int answer = readAnswer(in, out);
-    if (!out || answer == 0) {
+    const int answer = readAnswer(in, out);  // 0 too when out has failed
+    if (answer == 0) {
       break;
     }
-    judgeAnswer(out, table, question, answer, okCount, wrongCount);
-    printScoreLine(out, okCount, wrongCount);
-    if (!out) {
-      break;
-    }
+    judgeAnswer(out, table, question, answer, score);
+    printScoreLine(out, score);
   }
   // Taken at once, before the writes below can change it.
   const bool readFailed = in.bad();
   char readReason[kReasonSize] = "";
   if (readFailed) {
-    describeLastFailure(readReason, sizeof readReason);
+    streams.describeFailure(readReason, sizeof readReason);
   }
   if (out) {
-    printResults(out, okCount, wrongCount);
+    printResults(out, score);
     out.flush();
   }
   if (!out) {
     char writeReason[kReasonSize];
-    describeLastFailure(writeReason, sizeof writeReason);
-    reportFailure(err, "write error", writeReason);
+    streams.describeFailure(writeReason, sizeof writeReason);
+    reportFailure(streams.err, Failure::WriteError, writeReason);
     return 1;
   }
   if (readFailed) {
-    reportFailure(err, "read error", readReason);
+    reportFailure(streams.err, Failure::ReadError, readReason);
     return 1;
   }
   return 0;

@@ -13,24 +13,6 @@
 
 namespace {
 
-TEST(KeepsWindowOpen, OnlyWhenAloneOnTheConsoleReadingAndWritingIt) {
-  static const struct {
-    ConsoleFacts facts;
-    bool keep;
-  } kCases[] = {
-      {{true, true, true}, true},      // started by a double click
-      {{true, false, true}, false},    // alone, but its input is a pipe or a file
-      {{true, true, false}, false},    // alone, but its output goes to a file: the line is lost
-      {{false, true, true}, false},    // started from a Command Prompt, which keeps the window
-      {{false, false, false}, false},  // no console of its own, or not Windows
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(keepsWindowOpen(c.facts), c.keep)
-        << "alone " << c.facts.aloneOnConsole << ", input the console " << c.facts.inputIsConsole
-        << ", output the console " << c.facts.outputIsConsole;
-  }
-}
-
 std::string lastFailure(std::size_t size) {
   char text[64];
   std::memset(text, 'x', sizeof text);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform.h"
 #include "quiz_question.h"
 
 namespace {
@@ -28,7 +29,23 @@ const QCodeTable& table() {
   return kTable;
 }
 
-// The questions a run seeded with seed asks, in order: the draws never look at the answers.
+constexpr QuizDirection kCode = QuizDirection::CodeToMeaning;     // a code asked
+constexpr QuizDirection kMeaning = QuizDirection::MeaningToCode;  // a meaning asked
+
+// A question written out: the right option number, the side asked, the rows of options 1-5.
+QuizQuestion question(int correctPosition, QuizDirection direction,
+                      const std::array<std::size_t, kOptionCount>& rows) {
+  return {correctPosition, direction, rows, rows[static_cast<std::size_t>(correctPosition - 1)]};
+}
+
+// Asks questions in turn, and the last of them again once they run out.
+QuestionSource scripted(std::vector<QuizQuestion> questions) {
+  return [questions = std::move(questions), next = std::size_t{0}]() mutable {
+    return questions[std::min(next++, questions.size() - 1)];
+  };
+}
+
+// The questions that drawing from the table asks after std::srand(seed), in order.
 std::vector<QuizQuestion> questionsFor(unsigned seed, std::size_t count) {
   std::srand(seed);
   std::vector<QuizQuestion> questions;
@@ -38,16 +55,10 @@ std::vector<QuizQuestion> questionsFor(unsigned seed, std::size_t count) {
   return questions;
 }
 
-// Returns the first seed whose first questions satisfy want.
-unsigned seedWhere(std::size_t count,
-                   const std::function<bool(const std::vector<QuizQuestion>&)>& want) {
-  for (unsigned seed = 1; seed < 100000; ++seed) {
-    if (want(questionsFor(seed, count))) {
-      return seed;
-    }
-  }
-  ADD_FAILURE() << "no seed below 100000 gives the questions wanted";
-  return 0;
+// Draws from the table, as the program does, after std::srand(seed).
+QuestionSource drawn(unsigned seed) {
+  std::srand(seed);
+  return [] { return drawQuestion(table()); };
 }
 
 // A question's six lines and the prompt after them.
@@ -65,6 +76,10 @@ std::string results(long long ok, long long wrong) {
   return "Vysledky:\nOK  " + std::to_string(ok) + "\nZLE " + std::to_string(wrong) + "\n";
 }
 
+std::string wrongLine(const QuizQuestion& q) {
+  return "ZLE !, Spravne je: " + optionText(table()[q.correctIndex], q.direction) + "\n";
+}
+
 // Whether answer names an option that shows the asked row's code, on either side.
 bool isRight(const QuizQuestion& q, int answer) {
   return answer >= 1 && answer <= 5 &&
@@ -72,10 +87,11 @@ bool isRight(const QuizQuestion& q, int answer) {
              table()[q.correctIndex].code;
 }
 
-// The whole transcript of a run seeded with seed whose answers convert to answers (none of
-// them 0) and which then ends, by the answer 0 or by the end of input.
-std::string transcript(unsigned seed, const std::vector<int>& answers) {
-  const std::vector<QuizQuestion> questions = questionsFor(seed, answers.size() + 1);
+// The whole transcript of a run that asks questions in turn, whose answers convert to
+// answers (none of them 0), and which then ends at the next question, by the answer 0 or by
+// the end of input.
+std::string transcript(const std::vector<QuizQuestion>& questions,
+                       const std::vector<int>& answers) {
   std::string text = kOpening;
   long long ok = 0;
   long long wrong = 0;
@@ -87,13 +103,16 @@ std::string transcript(unsigned seed, const std::vector<int>& answers) {
       text += "Spravne !\n";
     } else {
       ++wrong;
-      const QCodeEntry& right = table()[q.correctIndex];
-      text += "ZLE !, Spravne je: " +
-              (q.direction == QuizDirection::CodeToMeaning ? right.meaning : right.code) + "\n";
+      text += wrongLine(q);
     }
     text += score(ok, wrong);
   }
-  return text + asked(questions.back()) + results(ok, wrong);
+  return text + asked(questions[answers.size()]) + results(ok, wrong);
+}
+
+// The transcript of a run seeded with seed, as transcript above.
+std::string transcript(unsigned seed, const std::vector<int>& answers) {
+  return transcript(questionsFor(seed, answers.size() + 1), answers);
 }
 
 // Keeps at most 256 MiB of what is written, so that a dialogue that never ends fails by the
@@ -121,15 +140,14 @@ class CappedBuffer : public std::streambuf {
   static constexpr std::size_t kCap = std::size_t{256} << 20;
 };
 
-// Runs the quiz in-process with the generator seeded by seed; returns everything written,
-// after checking that the run ended well: status 0 and nothing on the error stream.
-std::string run(unsigned seed, const std::string& input) {
-  std::srand(seed);
+// Runs the quiz in-process with questions from source; returns everything written, after
+// checking that the run ended well: status 0 and nothing on the error stream.
+std::string run(const QuestionSource& source, const std::string& input) {
   std::istringstream in(input);
   CappedBuffer buffer;
   std::ostream out(&buffer);
   std::ostringstream err;
-  EXPECT_EQ(runQuiz(table(), in, out, err), 0);
+  EXPECT_EQ(runQuiz(table(), source, {in, out, err, describeLastFailure}), 0);
   EXPECT_EQ(err.str(), "");
   return buffer.text;
 }
@@ -137,40 +155,36 @@ std::string run(unsigned seed, const std::string& input) {
 TEST(QuizLoop, EndsAtTheFirstPromptOnZeroNonNumbersAndEndOfInput) {
   const char* const kInputs[] = {"0\n",   "0",   "",    "\n \n\t\n", "00\n", "-0\n",  "+0\n",
                                  "abc\n", "?\n", "-\n", "+x1\n",     "x3\n", "- 3\n", "0x3\n"};
-  const unsigned seed = 11;
-  const std::string expected =
-      kOpening + asked(questionsFor(seed, 1)[0]) + "Vysledky:\nOK  0\nZLE 0\n";
+  const QuizQuestion q = question(2, kCode, {4, 12, 10, 12, 16});
+  const std::string expected = kOpening + asked(q) + "Vysledky:\nOK  0\nZLE 0\n";
   for (const char* input : kInputs) {
-    EXPECT_EQ(run(seed, input), expected) << "input \"" << input << '"';
+    EXPECT_EQ(run(scripted({q}), input), expected) << "input \"" << input << '"';
   }
 }
 
 TEST(QuizLoop, FirstRightAndFirstWrongAnswerScoreAndResults) {
-  const unsigned seed = seedWhere(1, [](const std::vector<QuizQuestion>& q) {
-    return q[0].correctPosition == 3 && q[0].direction == QuizDirection::CodeToMeaning;
-  });
-  const std::vector<QuizQuestion> q = questionsFor(seed, 2);
-  EXPECT_EQ(run(seed, "3\n0\n"), kOpening + asked(q[0]) + "Spravne !\nOK: 1  ZLE: 0\n\n\n" +
-                                     asked(q[1]) + "Vysledky:\nOK  1\nZLE 0\n");
-  EXPECT_EQ(run(seed, "1\n0\n"),
-            kOpening + asked(q[0]) + "ZLE !, Spravne je: " + table()[q[0].correctIndex].meaning +
+  const std::vector<QuizQuestion> q = {question(3, kCode, {6, 7, 8, 9, 11}),
+                                       question(1, kMeaning, {0, 26, 13, 2, 5})};
+  EXPECT_EQ(run(scripted(q), "3\n0\n"), kOpening + asked(q[0]) + "Spravne !\nOK: 1  ZLE: 0\n\n\n" +
+                                            asked(q[1]) + "Vysledky:\nOK  1\nZLE 0\n");
+  EXPECT_EQ(run(scripted(q), "1\n0\n"),
+            kOpening + asked(q[0]) + "ZLE !, Spravne je: " + table()[8].meaning +
                 "\nOK: 0  ZLE: 1\n\n\n" + asked(q[1]) + "Vysledky:\nOK  0\nZLE 1\n");
 }
 
 TEST(QuizLoop, WrongMeaningToCodeAnswerNamesTheCode) {
-  const unsigned seed = seedWhere(1, [](const std::vector<QuizQuestion>& q) {
-    return q[0].correctPosition == 5 && q[0].direction == QuizDirection::MeaningToCode;
-  });
-  const std::vector<QuizQuestion> q = questionsFor(seed, 2);
-  EXPECT_EQ(run(seed, "4 0"),
-            kOpening + asked(q[0]) + "ZLE !, Spravne je: " + table()[q[0].correctIndex].code +
-                "\nOK: 0  ZLE: 1\n\n\n" + asked(q[1]) + "Vysledky:\nOK  0\nZLE 1\n");
+  const std::vector<QuizQuestion> q = {question(5, kMeaning, {1, 2, 3, 4, 24}),
+                                       question(2, kCode, {0, 1, 2, 3, 4})};
+  EXPECT_EQ(run(scripted(q), "4 0"), kOpening + asked(q[0]) + "ZLE !, Spravne je: QTH" +
+                                         "\nOK: 0  ZLE: 1\n\n\n" + asked(q[1]) +
+                                         "Vysledky:\nOK  0\nZLE 1\n");
 }
 
 TEST(QuizLoop, ConvertsATokenByItsLeadingNumber) {
-  // The right answer is option 3, so only tokens that convert to exactly 3 are right.
-  const unsigned seed =
-      seedWhere(1, [](const std::vector<QuizQuestion>& q) { return q[0].correctPosition == 3; });
+  // The right answer is option 3, and the other options show other codes, so only tokens
+  // that convert to exactly 3 are right.
+  const std::vector<QuizQuestion> q = {question(3, kCode, {6, 7, 8, 9, 11}),
+                                       question(1, kCode, {0, 1, 2, 3, 4})};
   static const struct {
     std::string token;
     int value;
@@ -198,7 +212,7 @@ TEST(QuizLoop, ConvertsATokenByItsLeadingNumber) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE("token " + c.token.substr(0, 24));
-    EXPECT_EQ(run(seed, c.token + " 0"), transcript(seed, {c.value}));
+    EXPECT_EQ(run(scripted(q), c.token + " 0"), transcript(q, {c.value}));
   }
 }
 
@@ -206,101 +220,62 @@ TEST(QuizLoop, SkipsBlankLinesAndEverySeparatorBeforeAnAnswer) {
   const unsigned seed = 5;
   for (const char* input : {"\n\n   \n\t2\n0\n", "\v\f\r 2\r\n0\r\n", "2\t\t0"}) {
     SCOPED_TRACE(::testing::PrintToString(input));
-    EXPECT_EQ(run(seed, input), transcript(seed, {2}));
+    EXPECT_EQ(run(drawn(seed), input), transcript(seed, {2}));
   }
 }
 
 TEST(QuizLoop, SeveralTokensOnALineAnswerQuestionsInTurn) {
-  const unsigned seed = seedWhere(2, [](const std::vector<QuizQuestion>& q) {
-    return q[0].correctPosition == 2 && q[1].correctPosition == 4;
-  });
-  const std::vector<QuizQuestion> q = questionsFor(seed, 3);
-  EXPECT_EQ(run(seed, "2 4\n0\n"), kOpening + asked(q[0]) + "Spravne !\n" + score(1, 0) +
-                                       asked(q[1]) + "Spravne !\n" + score(2, 0) + asked(q[2]) +
-                                       results(2, 0));
-}
-
-// The option numbers whose rows satisfy pick, in order.
-std::set<int> positionsWhere(const QuizQuestion& q, const std::function<bool(std::size_t)>& pick) {
-  std::set<int> positions;
-  for (std::size_t k = 0; k < 5; ++k) {
-    if (pick(q.candidates[k])) {
-      positions.insert(static_cast<int>(k) + 1);
-    }
-  }
-  return positions;
-}
-
-bool isQso(std::size_t row) { return row == 17 || row == 18; }
-
-// The kinds of question whose right answers are checked.
-enum class Offer {
-  FiveDifferentRows,  // only the drawn number is right
-  AskedRowTwice,      // the asked row, not a QSO one, at exactly two numbers
-  BothQsoRows,        // a QSO row asked, and each QSO row offered once
-};
-
-bool isOffered(const QuizQuestion& q, Offer offer) {
-  const auto times = [&q](std::size_t row) {
-    return std::count(q.candidates.begin(), q.candidates.end(), row);
-  };
-  switch (offer) {
-    case Offer::FiveDifferentRows:
-      return !isQso(q.correctIndex) &&
-             std::set<std::size_t>(q.candidates.begin(), q.candidates.end()).size() == 5;
-    case Offer::AskedRowTwice:
-      return !isQso(q.correctIndex) && times(q.correctIndex) == 2;
-    case Offer::BothQsoRows:
-      return isQso(q.correctIndex) && times(17) == 1 && times(18) == 1;
-  }
-  return false;
-}
-
-// Where the right answers to q stand, found by its rows, not by their codes.
-std::set<int> rightPositions(const QuizQuestion& q, Offer offer) {
-  switch (offer) {
-    case Offer::FiveDifferentRows:
-      return {q.correctPosition};
-    case Offer::AskedRowTwice:
-      return positionsWhere(q, [&q](std::size_t row) { return row == q.correctIndex; });
-    case Offer::BothQsoRows:
-      return positionsWhere(q, isQso);
-  }
-  return {};
+  const std::vector<QuizQuestion> q = {question(2, kCode, {0, 1, 2, 3, 4}),
+                                       question(4, kMeaning, {5, 6, 7, 8, 9}),
+                                       question(1, kCode, {10, 11, 12, 13, 14})};
+  EXPECT_EQ(run(scripted(q), "2 4\n0\n"), kOpening + asked(q[0]) + "Spravne !\n" + score(1, 0) +
+                                              asked(q[1]) + "Spravne !\n" + score(2, 0) +
+                                              asked(q[2]) + results(2, 0));
 }
 
 TEST(QuizLoop, RightIsEveryOptionThatShowsTheAskedCode) {
+  // Rows 12 QRV, 17 and 18 both QSO, 26 QZF; the right numbers are written out by hand.
   static const struct {
     const char* name;
-    Offer offer;
-    QuizDirection direction;
+    QuizQuestion question;
+    std::set<int> right;
   } kCases[] = {
-      {"five different rows, code asked", Offer::FiveDifferentRows, QuizDirection::CodeToMeaning},
-      {"five different rows, meaning asked", Offer::FiveDifferentRows,
-       QuizDirection::MeaningToCode},
-      {"the asked row twice, code asked", Offer::AskedRowTwice, QuizDirection::CodeToMeaning},
-      {"the asked row twice, meaning asked", Offer::AskedRowTwice, QuizDirection::MeaningToCode},
-      {"both QSO rows, code asked", Offer::BothQsoRows, QuizDirection::CodeToMeaning},
-      {"both QSO rows, meaning asked", Offer::BothQsoRows, QuizDirection::MeaningToCode},
+      {"five different rows, code asked", question(2, kCode, {0, 5, 10, 15, 20}), {2}},
+      {"five different rows, meaning asked", question(2, kMeaning, {0, 5, 10, 15, 20}), {2}},
+      {"the asked row twice, code asked", question(4, kCode, {12, 4, 10, 12, 16}), {1, 4}},
+      {"the asked row twice, meaning asked", question(1, kMeaning, {12, 4, 10, 12, 16}), {1, 4}},
+      {"both QSO rows, code asked", question(1, kCode, {17, 3, 18, 9, 26}), {1, 3}},
+      {"both QSO rows, meaning asked", question(3, kMeaning, {17, 3, 18, 9, 26}), {1, 3}},
+      {"all five the same, code asked", question(5, kCode, {26, 26, 26, 26, 26}), {1, 2, 3, 4, 5}},
+      {"all five the same, meaning asked",
+       question(2, kMeaning, {26, 26, 26, 26, 26}),
+       {1, 2, 3, 4, 5}},
   };
+  const QuizQuestion next = question(1, kCode, {0, 1, 2, 3, 4});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const unsigned seed = seedWhere(1, [&c](const std::vector<QuizQuestion>& q) {
-      return q[0].direction == c.direction && isOffered(q[0], c.offer);
-    });
-    const std::vector<QuizQuestion> q = questionsFor(seed, 2);
-    const std::set<int> right = rightPositions(q[0], c.offer);
-    ASSERT_FALSE(right.empty());
     const std::string rightRun =
-        kOpening + asked(q[0]) + "Spravne !\n" + score(1, 0) + asked(q[1]) + results(1, 0);
-    const std::string wrongRun = kOpening + asked(q[0]) + "ZLE !, Spravne je: " +
-                                 optionText(table()[q[0].correctIndex], q[0].direction) + "\n" +
-                                 score(0, 1) + asked(q[1]) + results(0, 1);
+        kOpening + asked(c.question) + "Spravne !\n" + score(1, 0) + asked(next) + results(1, 0);
+    const std::string wrongRun = kOpening + asked(c.question) + wrongLine(c.question) +
+                                 score(0, 1) + asked(next) + results(0, 1);
     for (const int answer : {1, 2, 3, 4, 5, 6, -1}) {
-      EXPECT_EQ(run(seed, std::to_string(answer) + " 0"),
-                right.count(answer) > 0 ? rightRun : wrongRun)
+      EXPECT_EQ(run(scripted({c.question, next}), std::to_string(answer) + " 0"),
+                c.right.count(answer) > 0 ? rightRun : wrongRun)
           << "answer " << answer;
     }
+  }
+}
+
+TEST(QuizLoop, AsksItsSourceOnceForEveryQuestion) {
+  int calls = 0;
+  const QuestionSource counting = [&calls] {
+    ++calls;
+    return question(1, kCode, {0, 1, 2, 3, 4});
+  };
+  for (const auto& [input, questions] : {std::pair<const char*, int>{"", 1}, {"1 2 3 0", 4}}) {
+    calls = 0;
+    run(counting, input);
+    EXPECT_EQ(calls, questions) << "input \"" << input << '"';
   }
 }
 
@@ -317,7 +292,7 @@ TEST(QuizLoop, EndOfInputAfterAnswersEndsTheQuizLikeZero) {
   const unsigned seed = 23;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(run(seed, c.input), transcript(seed, c.answers));
+    EXPECT_EQ(run(drawn(seed), c.input), transcript(seed, c.answers));
   }
 }
 
@@ -329,7 +304,7 @@ TEST(QuizLoop, LongRunCountsEveryAnswer) {
     input += std::to_string(answers.back()) + (i % 3 == 0 ? "\n" : " ");
   }
   const unsigned seed = 99;
-  const std::string output = run(seed, input + "0\n");
+  const std::string output = run(drawn(seed), input + "0\n");
   EXPECT_EQ(output, transcript(seed, answers));
   // The results repeat the last score line.
   const std::size_t last = output.rfind("OK: ");
@@ -424,12 +399,11 @@ TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::srand(seed);
     std::istringstream in(input);
     FailingOutput buffer(c.goodFlushes, c.goodBytes, c.error);
     std::ostream out(&buffer);
     std::ostringstream err;
-    EXPECT_EQ(runQuiz(table(), in, out, err), 1);
+    EXPECT_EQ(runQuiz(table(), drawn(seed), {in, out, err, describeLastFailure}), 1);
     EXPECT_EQ(buffer.text, c.written);
     EXPECT_EQ(err.str(), c.err);
     const std::string unread{std::istreambuf_iterator<char>(in), {}};
@@ -472,12 +446,11 @@ TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndIsReported) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::srand(seed);
     FailingInput buffer(c.input, c.error);
     std::istream in(&buffer);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runQuiz(table(), in, out, err), 1);
+    EXPECT_EQ(runQuiz(table(), drawn(seed), {in, out, err, describeLastFailure}), 1);
     EXPECT_EQ(out.str(), transcript(seed, c.answers));
     EXPECT_EQ(err.str(), c.err);
   }
@@ -505,26 +478,26 @@ class CountingOutput : public std::streambuf {
 TEST(ReportFailure, WritesItsWholeLineInOneCall) {
   const std::string longReason(1000, 'r');
   static const struct {
-    const char* what;
+    Failure failure;
     const char* reason;
     std::string line;
   } kCases[] = {
-      {"write error", "No space left on device",
+      {Failure::WriteError, "No space left on device",
        "velkorin: write error: No space left on device\n"},
-      {"read error", "", "velkorin: read error\n"},
-      {"memory exhausted", "", "velkorin: memory exhausted\n"},
+      {Failure::ReadError, "", "velkorin: read error\n"},
+      {Failure::MemoryExhausted, "", "velkorin: memory exhausted\n"},
   };
   for (const auto& c : kCases) {
     CountingOutput buffer;
     std::ostream err(&buffer);
-    reportFailure(err, c.what, c.reason);
+    reportFailure(err, c.failure, c.reason);
     EXPECT_EQ(buffer.text, c.line);
     EXPECT_EQ(buffer.writes, 1) << c.line;
   }
   // A reason too long for the line is cut, and the line still ends.
   CountingOutput buffer;
   std::ostream err(&buffer);
-  reportFailure(err, "write error", longReason.c_str());
+  reportFailure(err, Failure::WriteError, longReason.c_str());
   EXPECT_EQ(buffer.writes, 1);
   EXPECT_EQ(buffer.text.rfind("velkorin: write error: rrr", 0), 0U);
   EXPECT_EQ(buffer.text.back(), '\n');

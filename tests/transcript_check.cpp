@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "quiz_question.h"
 
 namespace {
 
@@ -181,7 +183,9 @@ std::string dialogueFault(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  if (runQuiz(kTable, in, out, err) != 0 || !err.str().empty()) {
+  const int status =
+      runQuiz(kTable, [] { return drawQuestion(kTable); }, {in, out, err, describeLastFailure});
+  if (status != 0 || !err.str().empty()) {
     return "exit status other than 0, or a failure reported: " + err.str();
   }
   return transcriptFault(out.str(), input);

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "quiz_question.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
   std::istringstream in("");
   std::ostringstream out;
   std::ostringstream err;
-  runQuiz(buildQCodeTable(), in, out, err);
+  const QCodeTable table = buildQCodeTable();
+  runQuiz(table, [&table] { return drawQuestion(table); }, {in, out, err, describeLastFailure});
   printEnterPrompt(out);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {

@@ -1,0 +1,54 @@
+#include "session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "qcode_table.h"
+#include "quiz_loop.h"
+#include "quiz_question.h"
+
+namespace {
+
+// The longest reason kept for a failure at close.
+constexpr std::size_t kReasonSize = 200;
+
+// Called by operator new when memory runs out: keeps what the quiz wrote, says why it ends
+// and ends at once, with no exception to throw and nothing more to allocate.
+[[noreturn]] void endForLackOfMemory() {
+  std::fflush(stdout);
+  reportFailure(std::cerr, Failure::MemoryExhausted, "");
+  std::_Exit(1);
+}
+
+}  // namespace
+
+bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed) {
+  return console.aloneOnConsole && console.inputIsConsole && console.outputIsConsole &&
+         !writeFailed;
+}
+
+int runSession() {
+  std::set_new_handler(endForLackOfMemory);
+  const QCodeTable table = buildQCodeTable();
+  seedRandomFromClock();
+  prepareStandardInput();
+  std::istream in(&standardInputBuffer());
+  int status = runQuiz(table, [&table] { return drawQuestion(table); },
+                       {in, std::cout, std::cerr, describeLastFailure});
+  const bool writeFailed = !std::cout;  // and reported
+  // A window that Explorer opened for the quiz closes with it: keep the results readable.
+  if (keepsWindowOpen(consoleFacts(), writeFailed)) {
+    printEnterPrompt(std::cout);
+    waitForEnterAtConsole();
+  }
+  // Some failures to write are told only at close.
+  if (!closeStandardOutput() && !writeFailed) {
+    char reason[kReasonSize];
+    describeLastFailure(reason, sizeof reason);
+    reportFailure(std::cerr, Failure::WriteError, reason);
+    status = 1;
+  }
+  return status;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// One run of the program on the console: the quiz on the standard streams, then its end,
+// where the window may wait for Enter and standard output is closed and checked.
+
+#include "platform.h"
+
+// Returns whether the results must be kept on screen until Enter is pressed: only when the
+// quiz has its console to itself, which closes when it ends, reads from it and writes to
+// it, and no write has failed.
+bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed);
+
+// Runs the program: the quiz with questions drawn from a generator seeded from the clock,
+// on standard input, output and error; returns the exit status. Memory running out at any
+// point ends the process at once with status 1 and one line on standard error.
+int runSession();
