@@ -1,8 +1,9 @@
 #pragma once
 // What the quiz asks of the operating system, and nothing else: standard input as bytes,
 // closing standard output, the reason for a failed read or write, and the console.
-// Standard C and C++ everywhere; Windows adds binary mode, its own error texts and its
-// console.
+// One side for each platform, chosen by the build: platform_posix.cpp (standard C and
+// POSIX), platform_windows.cpp (binary mode, the system's error texts, the console), and
+// standard input from standard_input.cpp or, in the web page, from the page.
 
 #include <cstddef>
 #include <streambuf>
