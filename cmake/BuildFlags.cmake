@@ -17,7 +17,8 @@ target_compile_options(velkorin_build_flags INTERFACE ${packager_cppflags})
 
 set(packager_flags "${VELKORIN_CPPFLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
 
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# WebAssembly has none of these: its stack and its code are out of the program's reach.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
   # FLAG, unless the packager's flags match SAID; given to the linker too, where the stack
   # protector needs its runtime (libssp on MinGW-w64).
   foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
@@ -57,6 +58,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_link_options(velkorin_build_flags INTERFACE "LINKER:--no-insert-timestamp")
   endif()
 
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(velkorin_build_flags INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
     -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)

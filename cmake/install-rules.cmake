@@ -4,7 +4,11 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The site's files, and the licence.
+  install(FILES ${VELKORIN_SITE_FILES} DESTINATION .)
+  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+elseif(WIN32)
   # One folder for the ZIP: the program, a learner's README and the licence, both texts with
   # CR LF line ends.
   if(VELKORIN_PACKAGE_HOMEPAGE)

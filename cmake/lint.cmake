@@ -1,11 +1,13 @@
 # Lint, as CI runs it: `cmake -P cmake/lint.cmake` from the top of the source tree. Checks
 # the layout of every C++ file with clang-format, then runs clang-tidy over each group of
 # files with the build that compiles them (configured here when missing: presets default,
-# bench and fuzz). Quiet when clean; on a finding, prints it and fails.
+# bench and fuzz). The Windows and web sides of the seam and the web entry point are only
+# laid out: their compilers' headers are not this clang-tidy's. Quiet when clean; on a
+# finding, prints it and fails.
 
 cmake_minimum_required(VERSION 3.25)
 
-file(GLOB sources src/*.cpp src/*.h tests/*.cpp tests/*.h fuzz/*.cpp bench/*.cpp)
+file(GLOB sources src/*.cpp src/*.h tests/*.cpp tests/*.h tests/web/*.cpp fuzz/*.cpp bench/*.cpp)
 execute_process(COMMAND clang-format --dry-run -Werror ${sources} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "lint: clang-format would change the files above (clang-format -i FILES)")
@@ -21,6 +23,7 @@ foreach(group "default;src/*.cpp;tests/*.cpp" "bench;bench/*.cpp" "fuzz;fuzz/*.c
   endif()
   # The generated sources the files include (none today) would need a build first.
   file(GLOB files ${group})
+  list(FILTER files EXCLUDE REGEX "_windows\\.cpp$|_web\\.cpp$|/web_main\\.cpp$")
   execute_process(COMMAND clang-tidy --quiet -p build/${preset} ${files}
     RESULT_VARIABLE failed OUTPUT_VARIABLE findings ERROR_VARIABLE noise)
   # clang-tidy counts the warnings it suppressed on standard error, file by file.

@@ -1,5 +1,6 @@
 # The packages, made by `cpack` from the install rules: a Debian package on Linux, a ZIP for
-# Windows; and the source release, made by git from the commit (target source_release).
+# Windows, a ZIP of the web page; and the source release, made by git from the commit
+# (target source_release).
 # Their bytes depend on nothing but the commit: see packaging/cpack_project_config.cmake.
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -20,7 +21,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_project_conf
 set(CPACK_VELKORIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_VELKORIN_MAINTAINER "${VELKORIN_PACKAGE_MAINTAINER}")
 
-if(WIN32)
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-web")
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win32")
 else()
