@@ -17,6 +17,11 @@ target_compile_options(velkorin_build_flags INTERFACE ${packager_cppflags})
 
 set(packager_flags "${VELKORIN_CPPFLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
 
+# Position independence, unless the packager turned it off (-no-pie, dpkg's no-pie specs).
+if(packager_flags MATCHES "no-pie|-fno-(pie|PIE)( |$)")
+  set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+endif()
+
 # WebAssembly has none of these: its stack and its code are out of the program's reach.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
   # FLAG, unless the packager's flags match SAID; given to the linker too, where the stack
