@@ -28,7 +28,8 @@ if(EMSCRIPTEN OR WIN32)
   else()
     set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win32")
   endif()
-  # Its entries in name order and owned by 0:0, whatever the file system and the builder.
+  # Written again by zip: entries in name order and no owner, whatever the file system and
+  # the builder.
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/zip_finish.cmake)
 else()
   set(CPACK_GENERATOR DEB)

@@ -1,8 +1,8 @@
 # Run by cpack on a finished ZIP. CPack adds the files in the order the file system lists
-# them, and gives each entry the builder's user and group and the staged file's access and
-# change times, so two builds of one commit could differ. Info-ZIP's zip writes the ZIP
-# again from the staged files: in name order, without those extra fields (-X), each dated
-# by SOURCE_DATE_EPOCH, which zip writes as local time, here UTC.
+# them and gives each entry the builder's user and group, so two builds of one commit could
+# differ. Info-ZIP's zip writes the ZIP again from the staged files: in name order, without
+# extra fields (-X: no owner, no times beyond the entry's own), each dated by
+# SOURCE_DATE_EPOCH, which zip writes as local time, here UTC.
 
 cmake_policy(VERSION 3.25)
 

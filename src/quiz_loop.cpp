@@ -145,6 +145,16 @@ void reportFailure(std::ostream& err, Failure failure, const char* reason) {
   err.flush();
 }
 
+void reportLastFailure(std::ostream& err, Failure failure, FailureDescriber describeFailure) {
+  char reason[kReasonSize];
+  describeFailure(reason, sizeof reason);
+  reportFailure(err, failure, reason);
+}
+
+QuestionSource drawingFrom(const QCodeTable& table) {
+  return [&table] { return drawQuestion(table); };
+}
+
 void printEnterPrompt(std::ostream& out) { out << "Stlac Enter pre ukoncenie" << std::endl; }
 
 int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
@@ -174,9 +184,7 @@ int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
     out.flush();
   }
   if (!out) {
-    char writeReason[kReasonSize];
-    streams.describeFailure(writeReason, sizeof writeReason);
-    reportFailure(streams.err, Failure::WriteError, writeReason);
+    reportLastFailure(streams.err, Failure::WriteError, streams.describeFailure);
     return 1;
   }
   if (readFailed) {

@@ -12,14 +12,20 @@
 // Returns the next question to ask; called once before each question is shown.
 using QuestionSource = std::function<QuizQuestion()>;
 
+// Returns a source that draws each question from table with drawQuestion, as the program
+// asks them. Requires: table outlives the source.
+QuestionSource drawingFrom(const QCodeTable& table);
+
+// Copies the reason for the read or write that just failed into text, size bytes with the
+// closing NUL, without allocating; "" when none is known.
+using FailureDescriber = void (*)(char* text, std::size_t size);
+
 // Where the dialogue reads its answers and writes its text and its failures.
 struct QuizStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
-  // Copies the reason for the read or write that just failed into text, size bytes with the
-  // closing NUL, without allocating; "" when none is known.
-  void (*describeFailure)(char* text, std::size_t size);
+  FailureDescriber describeFailure;
 };
 
 // Holds the whole quiz on streams until an answer converts to 0 or input ends, then writes
@@ -40,6 +46,9 @@ enum class Failure {
 // Writes the line "velkorin: WHAT: REASON", or "velkorin: WHAT" when reason is "", to err
 // in one write, allocating nothing.
 void reportFailure(std::ostream& err, Failure failure, const char* reason);
+
+// Writes the failure line with the reason that describeFailure gives now, allocating nothing.
+void reportLastFailure(std::ostream& err, Failure failure, FailureDescriber describeFailure);
 
 // Writes the line "Stlac Enter pre ukoncenie" to out and flushes it.
 void printEnterPrompt(std::ostream& out);

@@ -7,12 +7,8 @@
 
 #include "qcode_table.h"
 #include "quiz_loop.h"
-#include "quiz_question.h"
 
 namespace {
-
-// The longest reason kept for a failure at close.
-constexpr std::size_t kReasonSize = 200;
 
 // Called by operator new when memory runs out: keeps what the quiz wrote, says why it ends
 // and ends at once, with no exception to throw and nothing more to allocate.
@@ -35,8 +31,7 @@ int runSession() {
   seedRandomFromClock();
   prepareStandardInput();
   std::istream in(&standardInputBuffer());
-  int status = runQuiz(table, [&table] { return drawQuestion(table); },
-                       {in, std::cout, std::cerr, describeLastFailure});
+  int status = runQuiz(table, drawingFrom(table), {in, std::cout, std::cerr, describeLastFailure});
   const bool writeFailed = !std::cout;  // and reported
   // A window that Explorer opened for the quiz closes with it: keep the results readable.
   if (keepsWindowOpen(consoleFacts(), writeFailed)) {
@@ -45,9 +40,7 @@ int runSession() {
   }
   // Some failures to write are told only at close.
   if (!closeStandardOutput() && !writeFailed) {
-    char reason[kReasonSize];
-    describeLastFailure(reason, sizeof reason);
-    reportFailure(std::cerr, Failure::WriteError, reason);
+    reportLastFailure(std::cerr, Failure::WriteError, describeLastFailure);
     status = 1;
   }
   return status;

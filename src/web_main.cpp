@@ -10,7 +10,6 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
-#include "quiz_question.h"
 
 namespace {
 
@@ -59,8 +58,7 @@ int main() {
   PageOutput page;
   std::ostream out(&page);
   for (;;) {
-    runQuiz(table, [&table] { return drawQuestion(table); },
-            {in, out, std::cerr, describeLastFailure});
+    runQuiz(table, drawingFrom(table), {in, out, std::cerr, describeLastFailure});
     out.flush();
     waitForNewQuiz();
     // A new quiz starts from the answers given after this point: what was typed past the

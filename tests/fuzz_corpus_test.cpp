@@ -11,7 +11,6 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
-#include "quiz_question.h"
 #include "transcript_check.h"
 
 namespace {
@@ -36,7 +35,7 @@ TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  runQuiz(table, [&table] { return drawQuestion(table); }, {in, out, err, describeLastFailure});
+  runQuiz(table, drawingFrom(table), {in, out, err, describeLastFailure});
   const std::string good = out.str();
   ASSERT_EQ(transcriptFault(good, input), "");
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -21,14 +22,17 @@ std::string lastFailure(std::size_t size) {
 }
 
 TEST(DescribeLastFailure, IsTheSystemsTextTruncatedOrNothing) {
-  errno = ENOSPC;
-  EXPECT_EQ(lastFailure(64), std::string(std::strerror(ENOSPC)).substr(0, 63));
-  errno = ENOSPC;
-  EXPECT_EQ(lastFailure(4), std::string(std::strerror(ENOSPC)).substr(0, 3));
-  errno = ENOSPC;
-  EXPECT_EQ(lastFailure(1), "");
-  errno = 0;
-  EXPECT_EQ(lastFailure(64), "");
+  const std::string noSpace = std::strerror(ENOSPC);
+  static const struct {
+    int error;
+    std::size_t size;
+    std::size_t kept;  // characters of the text for ENOSPC; none for errno 0
+  } kCases[] = {{ENOSPC, 64, 63}, {ENOSPC, 4, 3}, {ENOSPC, 1, 0}, {0, 64, 0}};
+  for (const auto& c : kCases) {
+    errno = c.error;
+    EXPECT_EQ(lastFailure(c.size), noSpace.substr(0, c.kept))
+        << "errno " << c.error << ", size " << c.size;
+  }
 }
 
 #ifdef _WIN32

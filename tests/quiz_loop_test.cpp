@@ -58,7 +58,7 @@ std::vector<QuizQuestion> questionsFor(unsigned seed, std::size_t count) {
 // Draws from the table, as the program does, after std::srand(seed).
 QuestionSource drawn(unsigned seed) {
   std::srand(seed);
-  return [] { return drawQuestion(table()); };
+  return drawingFrom(table());
 }
 
 // A question's six lines and the prompt after them.

@@ -11,7 +11,6 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
-#include "quiz_question.h"
 
 namespace {
 
@@ -183,8 +182,7 @@ std::string dialogueFault(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int status =
-      runQuiz(kTable, [] { return drawQuestion(kTable); }, {in, out, err, describeLastFailure});
+  const int status = runQuiz(kTable, drawingFrom(kTable), {in, out, err, describeLastFailure});
   if (status != 0 || !err.str().empty()) {
     return "exit status other than 0, or a failure reported: " + err.str();
   }

@@ -11,7 +11,6 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
-#include "quiz_question.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
   std::ostringstream out;
   std::ostringstream err;
   const QCodeTable table = buildQCodeTable();
-  runQuiz(table, [&table] { return drawQuestion(table); }, {in, out, err, describeLastFailure});
+  runQuiz(table, drawingFrom(table), {in, out, err, describeLastFailure});
   printEnterPrompt(out);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {

@@ -45,14 +45,11 @@
     if (before !== "") {
       appendText(before, "output");
     }
-    if (start >= 0) {
-      const question = appendText(unshown.slice(start), "output question");
-      transcript.scrollTop = transcript.scrollHeight;
-      if (question.offsetHeight > transcript.clientHeight) {
-        question.scrollIntoView({ block: "start" });
-      }
-    } else {
-      transcript.scrollTop = transcript.scrollHeight;
+    const question = start < 0 ? null : appendText(unshown.slice(start), "output question");
+    transcript.scrollTop = transcript.scrollHeight;
+    // A question taller than the transcript is shown from its first line.
+    if (question !== null && question.offsetHeight > transcript.clientHeight) {
+      question.scrollIntoView({ block: "start" });
     }
     announcement.textContent = unshown;
     unshown = "";

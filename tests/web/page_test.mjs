@@ -13,13 +13,6 @@ import puppeteer from "puppeteer-core";
 
 const [siteDir, transcriptTool, outDir] = process.argv.slice(2).map((p) => resolve(p));
 const failures = [];
-
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || "").split(":")) {
-    if (existsSync(join(dir, name))) return join(dir, name);
-  }
-  throw new Error(`${name} is not on PATH: set VELKORIN_CHROMIUM`);
-}
 let checks = 0;
 
 function check(condition, what) {
@@ -49,6 +42,13 @@ const server = createServer((request, response) => {
 });
 await new Promise((done) => server.listen(0, "127.0.0.1", done));
 const origin = `http://127.0.0.1:${server.address().port}`;
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || "").split(":")) {
+    if (existsSync(join(dir, name))) return join(dir, name);
+  }
+  throw new Error(`${name} is not on PATH: set VELKORIN_CHROMIUM`);
+}
 
 const profile = mkdtempSync(join(tmpdir(), "velkorin-chromium-"));
 const browser = await puppeteer.launch({
@@ -92,7 +92,6 @@ async function openPage(url, width, height) {
   await page.waitForSelector("#transcript .question");
   return page;
 }
-
 
 // The quiz's own bytes, and the answers as the quiz got them.
 const transcriptOf = (page) =>
