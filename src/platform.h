@@ -1,6 +1,7 @@
 #pragma once
 // What the quiz asks of the operating system, and nothing else: standard input as bytes,
-// closing standard output, the reason for a failed read or write, and the console.
+// closing standard output, the reason for a failed read or write, the interrupt, and the
+// console.
 // One side for each platform, chosen by the build: platform_posix.cpp (standard C and
 // POSIX), platform_windows.cpp (binary mode, the system's error texts, the console), and
 // standard input from standard_input.cpp or, in the web page, from the page.
@@ -9,9 +10,13 @@
 #include <streambuf>
 
 // Returns standard input as a stream buffer that reads it byte by byte through the C
-// library, so that every byte is seen as soon as it arrives. A failed read throws from the
-// buffer, which an istream reading through it records as badbit; the end of input is eof.
+// library, so that every byte is seen as soon as it arrives. A failed read, or an interrupt
+// that catchInterrupt caught, ends the input as its end does; nothing is thrown.
 std::streambuf& standardInputBuffer();
+
+// Returns the system's reason for the read of standard input that failed, taken at the
+// failing call ("" when it names none), or nullptr while no read has failed.
+const char* standardInputFailure();
 
 // Puts standard input in binary mode where the C runtime has a text mode and standard input
 // is not a console, so that piped bytes arrive as they are (on Windows a 0x1A byte would
@@ -28,6 +33,14 @@ bool closeStandardOutput();
 // the C runtime's errno says no more than "Invalid argument", the system's own error is used.
 // Requires: size > 0.
 void describeLastFailure(char* text, std::size_t size);
+
+// From now on, the first interrupt (SIGINT: Ctrl+C at a terminal; Ctrl+C or Ctrl+Break at a
+// Windows console) ends standard input, as its end does, instead of ending the program; a
+// second one ends the program at once, as if nothing had caught it.
+void catchInterrupt();
+
+// Returns whether an interrupt has been caught.
+bool interrupted();
 
 // What the program can tell of the console it runs in.
 struct ConsoleFacts {

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,24 +15,47 @@
 
 namespace {
 
+std::atomic<bool> caught{false};
+HANDLE quizThread = nullptr;  // the thread that reads standard input
+
+// Runs on a thread of its own that the system starts for the event. The first Ctrl+C or
+// Ctrl+Break sets the flag and cancels the read that the quiz's thread waits in, which then
+// fails and ends the input; a later one, or any other event, is left to the system's
+// handler, which ends the program.
+BOOL WINAPI onControl(DWORD event) {
+  if ((event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) || caught.exchange(true)) {
+    return FALSE;
+  }
+  CancelSynchronousIo(quizThread);
+  return TRUE;
+}
+
 bool isConsole(DWORD standardHandle) {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
-// The system's text for error, on one line and without its closing full stop; false when
-// the system has none.
+// The system's text for error, on one line, without its closing full stop and cut short to
+// size - 1 characters; false when the system has none.
 bool describeSystemError(DWORD error, char* text, std::size_t size) {
+  // Formatted in a buffer of its own: FormatMessageA fails outright when the text is longer
+  // than the room it is given.
+  char whole[512];
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-      nullptr, error, 0, text, static_cast<DWORD>(size), nullptr);
+      nullptr, error, 0, whole, static_cast<DWORD>(sizeof whole), nullptr);
   std::size_t end = length;
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '.' || text[end - 1] == '\r' ||
-                     text[end - 1] == '\n')) {
+  while (end > 0 && (whole[end - 1] == ' ' || whole[end - 1] == '.' || whole[end - 1] == '\r' ||
+                     whole[end - 1] == '\n')) {
     --end;
   }
-  text[end] = '\0';
-  return end > 0;
+  if (end == 0) {
+    return false;
+  }
+  const std::size_t kept = end < size ? end : size - 1;
+  std::memcpy(text, whole, kept);
+  text[kept] = '\0';
+  return true;
 }
 
 }  // namespace
@@ -59,6 +83,14 @@ void describeLastFailure(char* text, std::size_t size) {
   }
   std::snprintf(text, size, "%s", number == 0 ? "" : std::strerror(number));
 }
+
+void catchInterrupt() {
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &quizThread, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
+  SetConsoleCtrlHandler(onControl, TRUE);
+}
+
+bool interrupted() { return caught; }
 
 ConsoleFacts consoleFacts() {
   DWORD processes[2];

@@ -13,6 +13,10 @@ std::size_t nextBelow(std::size_t range) {
 
 }  // namespace
 
+std::size_t optionRow(const QuizQuestion& question, int position) {
+  return question.candidates[static_cast<std::size_t>(position - 1)];
+}
+
 void seedRandomFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
 
 QuizQuestion drawQuestion(const QCodeTable& table) {
@@ -23,9 +27,12 @@ QuizQuestion drawQuestion(const QCodeTable& table) {
   for (std::size_t& candidate : question.candidates) {
     candidate = nextBelow(table.size());
   }
-  question.correctIndex =
-      question.candidates[static_cast<std::size_t>(question.correctPosition - 1)];
+  question.correctIndex = optionRow(question, question.correctPosition);
   return question;
+}
+
+QuestionSource drawingFrom(const QCodeTable& table) {
+  return [&table] { return drawQuestion(table); };
 }
 
 void printQuestion(std::ostream& out, const QCodeTable& table, const QuizQuestion& question) {

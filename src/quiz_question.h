@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -25,12 +26,23 @@ struct QuizQuestion {
   std::size_t correctIndex;  // row asked: always candidates[correctPosition - 1]
 };
 
+// Returns the row shown as option number position; the one place where an option number
+// becomes an index. Requires: 1 <= position <= kOptionCount.
+std::size_t optionRow(const QuizQuestion& question, int position);
+
 // Seeds the process-wide std::rand generator with the calendar time in seconds.
 void seedRandomFromClock();
 
 // Returns a new question made of exactly seven std::rand values, in this order: the right
 // option number, the direction, then the rows of options 1 to 5. Repeats are allowed.
 QuizQuestion drawQuestion(const QCodeTable& table);
+
+// Returns the next question to ask; called once before each question is shown.
+using QuestionSource = std::function<QuizQuestion()>;
+
+// Returns a source that draws each question from table with drawQuestion, as the program
+// asks them. Requires: table outlives the source.
+QuestionSource drawingFrom(const QCodeTable& table);
 
 // Writes the question line and the five option lines, each ended by '\n'; does not flush.
 // Requires: question was drawn for table.

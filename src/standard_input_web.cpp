@@ -39,3 +39,6 @@ std::streambuf& standardInputBuffer() {
   static PageInput buffer;
   return buffer;
 }
+
+// The page's answers cannot fail to arrive: a read ends only when the page closes its input.
+const char* standardInputFailure() { return nullptr; }

@@ -58,7 +58,8 @@ int main() {
   PageOutput page;
   std::ostream out(&page);
   for (;;) {
-    runQuiz(table, drawingFrom(table), {in, out, std::cerr, describeLastFailure});
+    runQuiz(table, drawingFrom(table),
+            {in, out, std::cerr, standardInputFailure, describeLastFailure});
     out.flush();
     waitForNewQuiz();
     // A new quiz starts from the answers given after this point: what was typed past the

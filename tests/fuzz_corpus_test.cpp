@@ -35,7 +35,7 @@ TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  runQuiz(table, drawingFrom(table), {in, out, err, describeLastFailure});
+  runQuiz(table, drawingFrom(table), {in, out, err, nullptr, describeLastFailure});
   const std::string good = out.str();
   ASSERT_EQ(transcriptFault(good, input), "");
 

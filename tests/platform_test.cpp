@@ -4,12 +4,16 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #ifdef _WIN32
+#include <io.h>
 #include <stdlib.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -48,7 +52,41 @@ TEST(DescribeLastFailure, NamesTheSystemsErrorWhereErrnoSaysInvalidArgument) {
   EXPECT_EQ(lastFailure(64), want);
   errno = ENOSPC;  // an errno that says what happened is kept
   EXPECT_EQ(lastFailure(64), std::strerror(ENOSPC));
+  // A text longer than the room is cut short, not replaced by errno's.
+  errno = EINVAL;
+  _doserrno = ERROR_NO_DATA;
+  EXPECT_EQ(lastFailure(8), want.substr(0, 7));
 }
 #endif
+
+#ifdef _WIN32
+int duplicate(int fd) { return _dup(fd); }
+int restore(int from, int to) { return _dup2(from, to); }
+int closeFile(int fd) { return _close(fd); }
+#else
+int duplicate(int fd) { return dup(fd); }
+int restore(int from, int to) { return dup2(from, to); }
+int closeFile(int fd) { return close(fd); }
+#endif
+
+// Runs closeStandardOutput with standard output's descriptor already closed, or not; puts
+// standard output back afterwards and returns what closeStandardOutput said.
+bool closedWith(bool alreadyClosed) {
+  std::fflush(stdout);
+  const int out = fileno(stdout);
+  const int saved = duplicate(out);
+  if (alreadyClosed) {
+    closeFile(out);
+  }
+  const bool closed = closeStandardOutput();
+  restore(saved, out);
+  closeFile(saved);
+  return closed;
+}
+
+TEST(CloseStandardOutput, SaysWhetherTheCloseSucceeded) {
+  EXPECT_TRUE(closedWith(false));
+  EXPECT_FALSE(closedWith(true)) << "a close that failed was taken for a good one";
+}
 
 }  // namespace

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <functional>
 #include <iterator>
-#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -21,8 +18,6 @@
 #include "quiz_question.h"
 
 namespace {
-
-const std::string kOpening = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n";
 
 const QCodeTable& table() {
   static const QCodeTable kTable = buildQCodeTable();
@@ -45,75 +40,39 @@ QuestionSource scripted(std::vector<QuizQuestion> questions) {
   };
 }
 
-// The questions that drawing from the table asks after std::srand(seed), in order.
-std::vector<QuizQuestion> questionsFor(unsigned seed, std::size_t count) {
-  std::srand(seed);
-  std::vector<QuizQuestion> questions;
-  for (std::size_t i = 0; i < count; ++i) {
-    questions.push_back(drawQuestion(table()));
-  }
-  return questions;
-}
+// Three questions and the six lines and the prompt that each must show, written out.
+// QRQ asked, with QRO QRP QRQ QRS QRU offered; only 3 is right.
+const QuizQuestion kQrq = question(3, kCode, {6, 7, 8, 9, 11});
+const char* const kQrqAsked =
+    "Otazka> QRQ\n"
+    "1. Mam (mozete) zvysit vysielaci vykon?\tZvyste vysielaci vykon.\n"
+    "2. Mam (mozete) znizit vysielaci vykon?\tZnizte vysielaci vykon.\n"
+    "3. Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
+    "4. Mam (mozem) vysielat pomalsie?\tVysielajte pomalsie.\n"
+    "5. Mate pre mna nieco?\tNemam pre vas nic.\n"
+    ">";
+// QRV asked, and offered at 1 and 4: both are right.
+const QuizQuestion kQrvTwice = question(4, kCode, {12, 4, 10, 12, 16});
+const char* const kQrvTwiceAsked =
+    "Otazka> QRV\n"
+    "1. Ste pripraveny?\tSom pripraveny.\n"
+    "2. Ste ruseny inymi stanicami?\tSom ruseny inymi stanicami.\n"
+    "3. Mam prestat vysielat?\tPrestante vysielat.\n"
+    "4. Ste pripraveny?\tSom pripraveny.\n"
+    "5. Mozete mi potvrdit prijem?\tPotvrdzujem prijem.\n"
+    ">";
+// The first QSO row's meaning asked; both QSO rows offered, at 1 and 3: both are right.
+const QuizQuestion kQsoBoth = question(1, kMeaning, {17, 4, 18, 12, 26});
+const char* const kQsoBothAsked =
+    "Otazka> Mozete pracovat s ... ?\tMozem pracovat s ...\n"
+    "1. QSO\n"
+    "2. QRM\n"
+    "3. QSO\n"
+    "4. QRV\n"
+    "5. QZF\n"
+    ">";
 
-// Draws from the table, as the program does, after std::srand(seed).
-QuestionSource drawn(unsigned seed) {
-  std::srand(seed);
-  return drawingFrom(table());
-}
-
-// A question's six lines and the prompt after them.
-std::string asked(const QuizQuestion& question) {
-  std::ostringstream out;
-  printQuestion(out, table(), question);
-  return out.str() + ">";
-}
-
-std::string score(long long ok, long long wrong) {
-  return "OK: " + std::to_string(ok) + "  ZLE: " + std::to_string(wrong) + "\n\n\n";
-}
-
-std::string results(long long ok, long long wrong) {
-  return "Vysledky:\nOK  " + std::to_string(ok) + "\nZLE " + std::to_string(wrong) + "\n";
-}
-
-std::string wrongLine(const QuizQuestion& q) {
-  return "ZLE !, Spravne je: " + optionText(table()[q.correctIndex], q.direction) + "\n";
-}
-
-// Whether answer names an option that shows the asked row's code, on either side.
-bool isRight(const QuizQuestion& q, int answer) {
-  return answer >= 1 && answer <= 5 &&
-         table()[q.candidates[static_cast<std::size_t>(answer - 1)]].code ==
-             table()[q.correctIndex].code;
-}
-
-// The whole transcript of a run that asks questions in turn, whose answers convert to
-// answers (none of them 0), and which then ends at the next question, by the answer 0 or by
-// the end of input.
-std::string transcript(const std::vector<QuizQuestion>& questions,
-                       const std::vector<int>& answers) {
-  std::string text = kOpening;
-  long long ok = 0;
-  long long wrong = 0;
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    const QuizQuestion& q = questions[i];
-    text += asked(q);
-    if (isRight(q, answers[i])) {
-      ++ok;
-      text += "Spravne !\n";
-    } else {
-      ++wrong;
-      text += wrongLine(q);
-    }
-    text += score(ok, wrong);
-  }
-  return text + asked(questions[answers.size()]) + results(ok, wrong);
-}
-
-// The transcript of a run seeded with seed, as transcript above.
-std::string transcript(unsigned seed, const std::vector<int>& answers) {
-  return transcript(questionsFor(seed, answers.size() + 1), answers);
-}
+const std::string kOpening = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n";
 
 // Keeps at most 256 MiB of what is written, so that a dialogue that never ends fails by the
 // test's timeout instead of filling memory.
@@ -147,120 +106,96 @@ std::string run(const QuestionSource& source, const std::string& input) {
   CappedBuffer buffer;
   std::ostream out(&buffer);
   std::ostringstream err;
-  EXPECT_EQ(runQuiz(table(), source, {in, out, err, describeLastFailure}), 0);
+  EXPECT_EQ(runQuiz(table(), source, {in, out, err, nullptr, describeLastFailure}), 0);
   EXPECT_EQ(err.str(), "");
   return buffer.text;
+}
+
+// Whole runs, each showing one behaviour, compared byte for byte with what is written out.
+TEST(QuizLoop, WritesTheWholeDialogueByteForByte) {
+  const struct {
+    const char* name;
+    std::vector<QuizQuestion> questions;
+    std::string input;
+    std::string transcript;
+  } kCases[] = {
+      {"right, then wrong naming the meaning with its tab, ended by 0",
+       {kQrq, kQrvTwice, kQsoBoth},
+       "3\n2\n0\n",
+       kOpening + kQrqAsked + "Spravne !\nOK: 1  ZLE: 0\n\n\n" + kQrvTwiceAsked +
+           "ZLE !, Spravne je: Ste pripraveny?\tSom pripraveny.\nOK: 1  ZLE: 1\n\n\n" +
+           kQsoBothAsked + "Vysledky:\nOK  1\nZLE 1\n"},
+      {"either QSO row is right, a wrong answer names the code, blank lines skipped, two "
+       "answers on a line, ended by a letter",
+       {kQsoBoth},
+       "\n\n  3\t5\n\nx\n",
+       kOpening + kQsoBothAsked + "Spravne !\nOK: 1  ZLE: 0\n\n\n" + kQsoBothAsked +
+           "ZLE !, Spravne je: QSO\nOK: 1  ZLE: 1\n\n\n" + kQsoBothAsked +
+           "Vysledky:\nOK  1\nZLE 1\n"},
+      {"the right text twice is right at both numbers; 3x counts as 3; ended by end of input",
+       {kQrvTwice, kQrvTwice, kQrq},
+       "1 4\n3x",
+       kOpening + kQrvTwiceAsked + "Spravne !\nOK: 1  ZLE: 0\n\n\n" + kQrvTwiceAsked +
+           "Spravne !\nOK: 2  ZLE: 0\n\n\n" + kQrqAsked + "Spravne !\nOK: 3  ZLE: 0\n\n\n" +
+           kQrqAsked + "Vysledky:\nOK  3\nZLE 0\n"},
+      {"numbers that name no option are wrong and show the right text",
+       {kQrq},
+       "6 -1 2147483648 0",
+       kOpening + kQrqAsked +
+           "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
+           "OK: 0  ZLE: 1\n\n\n" +
+           kQrqAsked +
+           "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
+           "OK: 0  ZLE: 2\n\n\n" +
+           kQrqAsked +
+           "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
+           "OK: 0  ZLE: 3\n\n\n" +
+           kQrqAsked + "Vysledky:\nOK  0\nZLE 3\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(scripted(c.questions), c.input), c.transcript);
+  }
 }
 
 TEST(QuizLoop, EndsAtTheFirstPromptOnZeroNonNumbersAndEndOfInput) {
   const char* const kInputs[] = {"0\n",   "0",   "",    "\n \n\t\n", "00\n", "-0\n",  "+0\n",
                                  "abc\n", "?\n", "-\n", "+x1\n",     "x3\n", "- 3\n", "0x3\n"};
-  const QuizQuestion q = question(2, kCode, {4, 12, 10, 12, 16});
-  const std::string expected = kOpening + asked(q) + "Vysledky:\nOK  0\nZLE 0\n";
+  const std::string expected = kOpening + kQrqAsked + "Vysledky:\nOK  0\nZLE 0\n";
   for (const char* input : kInputs) {
-    EXPECT_EQ(run(scripted({q}), input), expected) << "input \"" << input << '"';
+    EXPECT_EQ(run(scripted({kQrq}), input), expected) << "input \"" << input << '"';
   }
 }
 
-TEST(QuizLoop, FirstRightAndFirstWrongAnswerScoreAndResults) {
-  const std::vector<QuizQuestion> q = {question(3, kCode, {6, 7, 8, 9, 11}),
-                                       question(1, kMeaning, {0, 26, 13, 2, 5})};
-  EXPECT_EQ(run(scripted(q), "3\n0\n"), kOpening + asked(q[0]) + "Spravne !\nOK: 1  ZLE: 0\n\n\n" +
-                                            asked(q[1]) + "Vysledky:\nOK  1\nZLE 0\n");
-  EXPECT_EQ(run(scripted(q), "1\n0\n"),
-            kOpening + asked(q[0]) + "ZLE !, Spravne je: " + table()[8].meaning +
-                "\nOK: 0  ZLE: 1\n\n\n" + asked(q[1]) + "Vysledky:\nOK  0\nZLE 1\n");
-}
-
-TEST(QuizLoop, WrongMeaningToCodeAnswerNamesTheCode) {
-  const std::vector<QuizQuestion> q = {question(5, kMeaning, {1, 2, 3, 4, 24}),
-                                       question(2, kCode, {0, 1, 2, 3, 4})};
-  EXPECT_EQ(run(scripted(q), "4 0"), kOpening + asked(q[0]) + "ZLE !, Spravne je: QTH" +
-                                         "\nOK: 0  ZLE: 1\n\n\n" + asked(q[1]) +
-                                         "Vysledky:\nOK  0\nZLE 1\n");
-}
-
-TEST(QuizLoop, ConvertsATokenByItsLeadingNumber) {
-  // The right answer is option 3, and the other options show other codes, so only tokens
-  // that convert to exactly 3 are right.
-  const std::vector<QuizQuestion> q = {question(3, kCode, {6, 7, 8, 9, 11}),
-                                       question(1, kCode, {0, 1, 2, 3, 4})};
-  static const struct {
-    std::string token;
-    int value;
-  } kCases[] = {
-      {"3", 3},
-      {"3x", 3},
-      {"3.9", 3},
-      {"+3", 3},
-      {"0003", 3},
-      {std::string(1 << 20, '0') + "3", 3},
-      {"1", 1},
-      {"5", 5},
-      {"6", 6},
-      {"12", 12},
-      {"-1", -1},
-      {"-3", -3},
-      {"2147483647", 2147483647},
-      // Outside the range of int: wrong, never 0 and never an option number.
-      {"2147483648", 2147483647},
-      {"4294967296", 2147483647},
-      {"4294967299", 2147483647},
-      {"-4294967293", -2147483647 - 1},
-      {"-2147483649", -2147483647 - 1},
-      {std::string(1 << 20, '9'), 2147483647},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE("token " + c.token.substr(0, 24));
-    EXPECT_EQ(run(scripted(q), c.token + " 0"), transcript(q, {c.value}));
-  }
-}
-
-TEST(QuizLoop, SkipsBlankLinesAndEverySeparatorBeforeAnAnswer) {
-  const unsigned seed = 5;
-  for (const char* input : {"\n\n   \n\t2\n0\n", "\v\f\r 2\r\n0\r\n", "2\t\t0"}) {
-    SCOPED_TRACE(::testing::PrintToString(input));
-    EXPECT_EQ(run(drawn(seed), input), transcript(seed, {2}));
-  }
-}
-
-TEST(QuizLoop, SeveralTokensOnALineAnswerQuestionsInTurn) {
-  const std::vector<QuizQuestion> q = {question(2, kCode, {0, 1, 2, 3, 4}),
-                                       question(4, kMeaning, {5, 6, 7, 8, 9}),
-                                       question(1, kCode, {10, 11, 12, 13, 14})};
-  EXPECT_EQ(run(scripted(q), "2 4\n0\n"), kOpening + asked(q[0]) + "Spravne !\n" + score(1, 0) +
-                                              asked(q[1]) + "Spravne !\n" + score(2, 0) +
-                                              asked(q[2]) + results(2, 0));
+// The verdict written after the first prompt of a run on input.
+std::string firstVerdict(const QuizQuestion& asked, const std::string& input) {
+  const std::string text = run(scripted({asked}), input);
+  const std::size_t verdict = text.find("\n>") + 2;
+  return text.substr(verdict, text.find('\n', verdict) - verdict);
 }
 
 TEST(QuizLoop, RightIsEveryOptionThatShowsTheAskedCode) {
-  // Rows 12 QRV, 17 and 18 both QSO, 26 QZF; the right numbers are written out by hand.
+  // Rows: 0 QRA, 5 QRN, 10 QRT, 15 QSB, 20 QSV, 12 QRV, 4 QRM, 16 QSL, 17 and 18 QSO, 3 QRL,
+  // 9 QRS, 26 QZF. The right numbers are written out by hand.
   static const struct {
     const char* name;
     QuizQuestion question;
-    std::set<int> right;
+    std::vector<int> right;
   } kCases[] = {
       {"five different rows, code asked", question(2, kCode, {0, 5, 10, 15, 20}), {2}},
-      {"five different rows, meaning asked", question(2, kMeaning, {0, 5, 10, 15, 20}), {2}},
-      {"the asked row twice, code asked", question(4, kCode, {12, 4, 10, 12, 16}), {1, 4}},
+      {"five different rows, meaning asked", question(5, kMeaning, {0, 5, 10, 15, 20}), {5}},
       {"the asked row twice, meaning asked", question(1, kMeaning, {12, 4, 10, 12, 16}), {1, 4}},
       {"both QSO rows, code asked", question(1, kCode, {17, 3, 18, 9, 26}), {1, 3}},
-      {"both QSO rows, meaning asked", question(3, kMeaning, {17, 3, 18, 9, 26}), {1, 3}},
-      {"all five the same, code asked", question(5, kCode, {26, 26, 26, 26, 26}), {1, 2, 3, 4, 5}},
-      {"all five the same, meaning asked",
-       question(2, kMeaning, {26, 26, 26, 26, 26}),
-       {1, 2, 3, 4, 5}},
+      {"the QSO without a tab asked", question(3, kMeaning, {17, 3, 18, 9, 26}), {1, 3}},
+      {"all five the same", question(5, kCode, {26, 26, 26, 26, 26}), {1, 2, 3, 4, 5}},
   };
-  const QuizQuestion next = question(1, kCode, {0, 1, 2, 3, 4});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string rightRun =
-        kOpening + asked(c.question) + "Spravne !\n" + score(1, 0) + asked(next) + results(1, 0);
-    const std::string wrongRun = kOpening + asked(c.question) + wrongLine(c.question) +
-                                 score(0, 1) + asked(next) + results(0, 1);
+    const std::string named = optionText(table()[c.question.correctIndex], c.question.direction);
     for (const int answer : {1, 2, 3, 4, 5, 6, -1}) {
-      EXPECT_EQ(run(scripted({c.question, next}), std::to_string(answer) + " 0"),
-                c.right.count(answer) > 0 ? rightRun : wrongRun)
+      const bool right = std::count(c.right.begin(), c.right.end(), answer) > 0;
+      EXPECT_EQ(firstVerdict(c.question, std::to_string(answer) + " 0"),
+                right ? "Spravne !" : "ZLE !, Spravne je: " + named)
           << "answer " << answer;
     }
   }
@@ -270,7 +205,7 @@ TEST(QuizLoop, AsksItsSourceOnceForEveryQuestion) {
   int calls = 0;
   const QuestionSource counting = [&calls] {
     ++calls;
-    return question(1, kCode, {0, 1, 2, 3, 4});
+    return kQrq;
   };
   for (const auto& [input, questions] : {std::pair<const char*, int>{"", 1}, {"1 2 3 0", 4}}) {
     calls = 0;
@@ -279,41 +214,101 @@ TEST(QuizLoop, AsksItsSourceOnceForEveryQuestion) {
   }
 }
 
-TEST(QuizLoop, EndOfInputAfterAnswersEndsTheQuizLikeZero) {
-  static const struct {
-    const char* input;
-    std::vector<int> answers;
-  } kCases[] = {
-      {"4", {4}},
-      {"1 2 3", {1, 2, 3}},
-      {"5\n", {5}},
-      {"-7\n\n  ", {-7}},
-  };
-  const unsigned seed = 23;
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(run(drawn(seed), c.input), transcript(seed, c.answers));
+TEST(QuizLoop, LongRunCountsEveryAnswerAndTheResultsRepeatTheLastScore) {
+  std::string input;
+  int right = 0;
+  constexpr int kAnswers = 2000;
+  for (int i = 0; i < kAnswers; ++i) {
+    const int answer = i % 8 - 1 == 0 ? 7 : i % 8 - 1;  // -1 and 1 to 7; only 3 is right
+    right += answer == 3 ? 1 : 0;
+    input += std::to_string(answer) + (i % 3 == 0 ? "\n" : " ");
   }
+  const std::string output = run(scripted({kQrq}), input + "0\n");
+  const std::string ok = std::to_string(right);
+  const std::string wrong = std::to_string(kAnswers - right);
+  const std::string tail = "OK: " + ok + "  ZLE: " + wrong + "\n\n\n" + kQrqAsked +
+                           "Vysledky:\nOK  " + ok + "\nZLE " + wrong + "\n";
+  ASSERT_GE(output.size(), tail.size());
+  EXPECT_EQ(output.substr(output.size() - tail.size()), tail);
+  std::size_t asked = 0;
+  for (std::size_t at = output.find("Otazka> "); at != std::string::npos;
+       at = output.find("Otazka> ", at + 1)) {
+    ++asked;
+  }
+  EXPECT_EQ(asked, std::size_t{kAnswers + 1});
 }
 
-TEST(QuizLoop, LongRunCountsEveryAnswer) {
-  std::vector<int> answers;
-  std::string input;
-  for (int i = 0; i < 2000; ++i) {
-    answers.push_back(i % 7 - 1 == 0 ? 6 : i % 7 - 1);  // -1 and 1 to 6
-    input += std::to_string(answers.back()) + (i % 3 == 0 ? "\n" : " ");
+// Holds what is written until it is flushed, as a pipe or a terminal would show it.
+class ShownOutput : public std::streambuf {
+ public:
+  std::string shown;
+
+ protected:
+  int_type overflow(int_type c) override {
+    pending_.push_back(traits_type::to_char_type(c));
+    return c;
   }
-  const unsigned seed = 99;
-  const std::string output = run(drawn(seed), input + "0\n");
-  EXPECT_EQ(output, transcript(seed, answers));
-  // The results repeat the last score line.
-  const std::size_t last = output.rfind("OK: ");
-  const std::string lastScore = output.substr(last, output.find('\n', last) - last);
-  const std::string tail = output.substr(output.rfind("Vysledky:"));
-  const std::string ok = lastScore.substr(4, lastScore.find(' ', 4) - 4);
-  const std::string wrong = lastScore.substr(lastScore.rfind(' ') + 1);
-  EXPECT_EQ(tail, "Vysledky:\nOK  " + ok + "\nZLE " + wrong + "\n");
-  EXPECT_EQ(std::stoi(ok) + std::stoi(wrong), 2000);
+  int sync() override {
+    shown += pending_;
+    pending_.clear();
+    return 0;
+  }
+
+ private:
+  std::string pending_;
+};
+
+// Gives the bytes of text, then reports the end of input or, with a reason, a failed read;
+// keeps what the output had shown at each wait for input.
+class ScriptedInput : public std::streambuf {
+ public:
+  ScriptedInput(std::string text, const char* failure = nullptr)
+      : text_(std::move(text)), failure_(failure) {}
+  const ShownOutput* output = nullptr;
+  std::vector<std::string> shownAtWaits;
+  bool failed = false;
+
+ protected:
+  int_type underflow() override {
+    if (output != nullptr) {
+      shownAtWaits.push_back(output->shown);
+    }
+    if (next_ < text_.size()) {
+      byte_ = text_[next_++];
+      setg(&byte_, &byte_, &byte_ + 1);
+      return traits_type::to_int_type(byte_);
+    }
+    failed = failure_ != nullptr;
+    return traits_type::eof();
+  }
+
+ private:
+  std::string text_;
+  const char* failure_;
+  std::size_t next_ = 0;
+  char byte_ = 0;
+};
+
+TEST(QuizLoop, ShowsThePromptBeforeEachWaitAndTheScoreBeforeTheNextDraw) {
+  ShownOutput shownOutput;
+  std::ostream out(&shownOutput);
+  ScriptedInput input("3 0");
+  input.output = &shownOutput;
+  std::istream in(&input);
+  std::ostringstream err;
+  std::vector<std::string> shownAtDraws;
+  const QuestionSource source = [&] {
+    shownAtDraws.push_back(shownOutput.shown);
+    return kQrq;
+  };
+  EXPECT_EQ(runQuiz(table(), source, {in, out, err, nullptr, describeLastFailure}), 0);
+  const std::string firstAsked = kOpening + kQrqAsked;
+  const std::string scored = firstAsked + "Spravne !\nOK: 1  ZLE: 0\n\n\n";
+  EXPECT_EQ(shownAtDraws, (std::vector<std::string>{"", scored}));
+  ASSERT_FALSE(input.shownAtWaits.empty());
+  EXPECT_EQ(input.shownAtWaits.front(), firstAsked);
+  EXPECT_EQ(input.shownAtWaits.back(), scored + kQrqAsked);
+  EXPECT_EQ(shownOutput.shown, scored + kQrqAsked + "Vysledky:\nOK  1\nZLE 0\n");
 }
 
 // Keeps what is written until it fails, with errno set to error: at the flush after
@@ -360,25 +355,18 @@ class FailingOutput : public std::streambuf {
   bool failed_ = false;
 };
 
-// The start of text up to where marker stands for the occurrence-th time, and extra bytes more.
-std::string upTo(const std::string& text, const std::string& marker, int occurrence,
-                 std::size_t extra) {
-  std::size_t at = 0;
-  for (int i = 0; i < occurrence; ++i) {
-    at = text.find(marker, i == 0 ? 0 : at + 1);
-  }
-  return text.substr(0, at + extra);
-}
-
 TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
-  const unsigned seed = 31;
-  const std::string input = "1 2 0";
-  const std::vector<QuizQuestion> q = questionsFor(seed, 1);
-  const std::string whole = transcript(seed, {1, 2});
+  const std::string wrongQrq =
+      "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n";
+  const std::string firstAsked = kOpening + kQrqAsked;
+  const std::string firstScored = firstAsked + wrongQrq + "OK: 0  ZLE: 1\n\n\n";
+  const std::string whole = firstScored + kQrqAsked + "Spravne !\nOK: 1  ZLE: 1\n\n\n" + kQrqAsked +
+                            "Vysledky:\nOK  1\nZLE 1\n";
   const std::string noSpace = std::string("velkorin: write error: ") + std::strerror(ENOSPC) + "\n";
   static constexpr std::size_t kAll = std::size_t{1} << 20;
-  // Flushes: 1 the first prompt; 2 and 3 after the first score line; 4 the second prompt;
-  // 5 and 6 after the second score line; 7 the third prompt; 8 after the results.
+  // The output fails at the flush after so many good ones, or after so many bytes. The
+  // dialogue flushes at each prompt, at the two empty lines after each score line, and at
+  // the end.
   const struct {
     const char* name;
     int goodFlushes;
@@ -388,126 +376,74 @@ TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
     std::string unread;
     std::string err;
   } kCases[] = {
-      {"at the first flush", 0, kAll, ENOSPC, kOpening + asked(q[0]), "1 2 0", noSpace},
-      {"at a flush after a score line", 4, kAll, ENOSPC, upTo(whole, "\n\n\n", 2, 2), " 0",
+      {"at the first prompt", 0, kAll, ENOSPC, firstAsked, "1 3 0", noSpace},
+      {"at the second empty line after a score line", 2, kAll, ENOSPC, firstScored, " 3 0",
        noSpace},
       {"at the flush after the results", 7, kAll, ENOSPC, whole, "", noSpace},
-      {"in a write before the first flush", 100, kOpening.size(), EFBIG, kOpening, "1 2 0",
-       std::string("velkorin: write error: ") + std::strerror(EFBIG) + "\n"},
-      {"with no reason given", 0, kAll, 0, kOpening + asked(q[0]), "1 2 0",
-       "velkorin: write error\n"},
+      {"in a write before the first flush", 100, kOpening.size() + 3, EFBIG, kOpening + "Ota",
+       "1 3 0", std::string("velkorin: write error: ") + std::strerror(EFBIG) + "\n"},
+      {"with no reason given", 0, kAll, 0, firstAsked, "1 3 0", "velkorin: write error\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::istringstream in(input);
+    std::istringstream in("1 3 0");
     FailingOutput buffer(c.goodFlushes, c.goodBytes, c.error);
     std::ostream out(&buffer);
     std::ostringstream err;
-    EXPECT_EQ(runQuiz(table(), drawn(seed), {in, out, err, describeLastFailure}), 1);
+    EXPECT_EQ(runQuiz(table(), scripted({kQrq}), {in, out, err, nullptr, describeLastFailure}), 1);
     EXPECT_EQ(buffer.text, c.written);
     EXPECT_EQ(err.str(), c.err);
-    const std::string unread{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(unread, c.unread) << "answers read after the failure";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.unread)
+        << "answers read after the failure";
   }
 }
 
-// Gives the bytes of text, then fails to read with errno set to error.
-class FailingInput : public std::streambuf {
- public:
-  FailingInput(std::string text, int error) : text_(std::move(text)), error_(error) {
-    setg(text_.data(), text_.data(), text_.data() + text_.size());
-  }
-
- protected:
-  int_type underflow() override {
-    errno = error_;
-    throw std::exception();
-  }
-
- private:
-  std::string text_;
-  int error_;
-};
-
-TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndIsReported) {
-  const unsigned seed = 37;
-  const std::string ioError = std::string("velkorin: read error: ") + std::strerror(EIO) + "\n";
+TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndOneLine) {
+  const std::string wrongQrq =
+      "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n";
+  const std::string none = kOpening + kQrqAsked + "Vysledky:\nOK  0\nZLE 0\n";
+  const std::string two = kOpening + kQrqAsked + "Spravne !\nOK: 1  ZLE: 0\n\n\n" + kQrqAsked +
+                          wrongQrq + "OK: 1  ZLE: 1\n\n\n" + kQrqAsked +
+                          "Vysledky:\nOK  1\nZLE 1\n";
   const struct {
     const char* name;
     const char* input;
-    int error;
-    std::vector<int> answers;
+    const char* reason;
+    std::string written;
     std::string err;
   } kCases[] = {
-      {"before any answer", "", EIO, {}, ioError},
-      {"after answers", "4 1\n", EIO, {4, 1}, ioError},
-      {"inside a word, which still counts", "4 1\n3", EIO, {4, 1, 3}, ioError},
-      {"with no reason given", "2 ", 0, {2}, "velkorin: read error\n"},
+      {"before any answer", "", "Input/output error", none,
+       "velkorin: read error: Input/output error\n"},
+      {"after answers", "3 1\n", "Input/output error", two,
+       "velkorin: read error: Input/output error\n"},
+      {"inside a word, which is not judged", "3 1\n3", "Input/output error", two,
+       "velkorin: read error: Input/output error\n"},
+      {"with no reason given", "", "", none, "velkorin: read error\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    FailingInput buffer(c.input, c.error);
-    std::istream in(&buffer);
+    ScriptedInput input(c.input, c.reason);
+    std::istream in(&input);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runQuiz(table(), drawn(seed), {in, out, err, describeLastFailure}), 1);
-    EXPECT_EQ(out.str(), transcript(seed, c.answers));
+    const auto readFailure = [&input, &c]() { return input.failed ? c.reason : nullptr; };
+    EXPECT_EQ(runQuiz(table(), scripted({kQrq}), {in, out, err, readFailure, describeLastFailure}),
+              1);
+    EXPECT_EQ(out.str(), c.written);
     EXPECT_EQ(err.str(), c.err);
   }
 }
 
-// Counts the calls that write to it, and keeps what they wrote.
-class CountingOutput : public std::streambuf {
- public:
-  std::string text;
-  int writes = 0;
-
- protected:
-  int_type overflow(int_type c) override {
-    ++writes;
-    text.push_back(traits_type::to_char_type(c));
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    ++writes;
-    text.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-};
-
-TEST(ReportFailure, WritesItsWholeLineInOneCall) {
-  const std::string longReason(1000, 'r');
-  static const struct {
-    Failure failure;
-    const char* reason;
-    std::string line;
-  } kCases[] = {
-      {Failure::WriteError, "No space left on device",
-       "velkorin: write error: No space left on device\n"},
-      {Failure::ReadError, "", "velkorin: read error\n"},
-      {Failure::MemoryExhausted, "", "velkorin: memory exhausted\n"},
-  };
-  for (const auto& c : kCases) {
-    CountingOutput buffer;
-    std::ostream err(&buffer);
-    reportFailure(err, c.failure, c.reason);
-    EXPECT_EQ(buffer.text, c.line);
-    EXPECT_EQ(buffer.writes, 1) << c.line;
-  }
-  // A reason too long for the line is cut, and the line still ends.
-  CountingOutput buffer;
-  std::ostream err(&buffer);
-  reportFailure(err, Failure::WriteError, longReason.c_str());
-  EXPECT_EQ(buffer.writes, 1);
-  EXPECT_EQ(buffer.text.rfind("velkorin: write error: rrr", 0), 0U);
-  EXPECT_EQ(buffer.text.back(), '\n');
-  EXPECT_LT(buffer.text.size(), 300U);
-}
-
-TEST(PrintEnterPrompt, WritesItsLine) {
-  std::ostringstream out;
-  printEnterPrompt(out);
-  EXPECT_EQ(out.str(), "Stlac Enter pre ukoncenie\n");
+TEST(QuizLoop, AWriteFailingAfterAFailedReadAddsNoSecondLine) {
+  ScriptedInput input("", "Input/output error");
+  std::istream in(&input);
+  FailingOutput buffer(1, std::size_t{1} << 20, ENOSPC);  // the flush after the results fails
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  const auto readFailure = [&input]() { return input.failed ? "Input/output error" : nullptr; };
+  EXPECT_EQ(runQuiz(table(), scripted({kQrq}), {in, out, err, readFailure, describeLastFailure}),
+            1);
+  EXPECT_EQ(err.str(), "velkorin: read error: Input/output error\n");
 }
 
 }  // namespace

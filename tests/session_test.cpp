@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 TEST(KeepsWindowOpen, OnlyWhenAloneOnTheConsoleReadingAndWritingItAndNoWriteFailed) {
@@ -22,6 +24,12 @@ TEST(KeepsWindowOpen, OnlyWhenAloneOnTheConsoleReadingAndWritingItAndNoWriteFail
         << "alone " << c.facts.aloneOnConsole << ", input the console " << c.facts.inputIsConsole
         << ", output the console " << c.facts.outputIsConsole << ", write failed " << c.writeFailed;
   }
+}
+
+TEST(PrintEnterPrompt, WritesItsLine) {
+  std::ostringstream out;
+  printEnterPrompt(out);
+  EXPECT_EQ(out.str(), "Stlac Enter pre ukoncenie\n");
 }
 
 }  // namespace

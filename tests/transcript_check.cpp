@@ -182,7 +182,8 @@ std::string dialogueFault(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runQuiz(kTable, drawingFrom(kTable), {in, out, err, describeLastFailure});
+  const int status =
+      runQuiz(kTable, drawingFrom(kTable), {in, out, err, nullptr, describeLastFailure});
   if (status != 0 || !err.str().empty()) {
     return "exit status other than 0, or a failure reported: " + err.str();
   }

@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "session.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
   std::ostringstream out;
   std::ostringstream err;
   const QCodeTable table = buildQCodeTable();
-  runQuiz(table, drawingFrom(table), {in, out, err, describeLastFailure});
+  runQuiz(table, drawingFrom(table), {in, out, err, nullptr, describeLastFailure});
   printEnterPrompt(out);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
