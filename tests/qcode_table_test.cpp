@@ -8,7 +8,56 @@
 
 namespace {
 
-constexpr std::size_t kDescriptionRow = 18;  // the one meaning without a tab
+// The table as a learner must be taught it, row by row: code, question, reply (none for
+// row 18, a single description). Written out here once more, so that a changed character
+// anywhere in the program's table fails the test that names its row.
+const struct {
+  const char* code;
+  const char* question;
+  const char* reply;
+} kTaught[] = {
+    {"QRA", "Aka je volacia znacka vasej stanice?", "Volacia znacka mojej stanice je ..."},
+    {"QRB", "Aka je vzdialenost medzi nasimi stanicami?",
+     "Vzdialenost medzi nasimi stanicami je ... km."},
+    {"QRG", "Aka je moja frekvencia?", "Vasa frekvencia je ... kHz (MHz)."},
+    {"QRL", "Ste zamestnany (zaneprazdneny)?", "Som zamestnany (zaneprazdneny)."},
+    {"QRM", "Ste ruseny inymi stanicami?", "Som ruseny inymi stanicami."},
+    {"QRN", "Ste ruseny atmosferickymi poruchami?", "Som ruseny atmosferickymi poruchami."},
+    {"QRO", "Mam (mozete) zvysit vysielaci vykon?", "Zvyste vysielaci vykon."},
+    {"QRP", "Mam (mozete) znizit vysielaci vykon?", "Znizte vysielaci vykon."},
+    {"QRQ", "Mam (mozete) vysielat rychlejsie?", "Vysielajte rychlejsie."},
+    {"QRS", "Mam (mozem) vysielat pomalsie?", "Vysielajte pomalsie."},
+    {"QRT", "Mam prestat vysielat?", "Prestante vysielat."},
+    {"QRU", "Mate pre mna nieco?", "Nemam pre vas nic."},
+    {"QRV", "Ste pripraveny?", "Som pripraveny."},
+    {"QRX", "Mam cakat kedy ma zavolate?", "Cakajte ... min (hod). Zavolam vas o ..."},
+    {"QRZ", "Kto ma vola?", "Vola vas ..."},
+    {"QSB", "Kolisa sila mojho signalu?", "Sila vasho signalu kolisa."},
+    {"QSL", "Mozete mi potvrdit prijem?", "Potvrdzujem prijem."},
+    {"QSO", "Mozete pracovat s ... ?", "Mozem pracovat s ..."},
+    {"QSO", "Oznacenie radioamaterskeho spojenia", nullptr},
+    {"QSP", "Mozete sprostredkovat spravu?", "Mozem sprostredkovat spravu."},
+    {"QSV", "Mam vysielat radu V?", "Vysielajte radu V."},
+    {"QSX", "Budete pocuvat na frekvencii ... kHz?", "Pocuvam na ... kHz."},
+    {"QSY", "Mam sa preladit na inu frekvenciu?", "Preladte sa na inu frekvenciu."},
+    {"QTC", "Mate pre mna spravu?", "Mam pre vas spravu."},
+    {"QTH", "Ake je vase stanovisko?", "Moje stanovisko je ..."},
+    {"QTR", "Aky je presny cas?", "Presny cas je ..."},
+    {"QZF", "Mam sa naladit presne na vasu frekvenciu?", "Naladte sa presne na moju frekvenciu."},
+};
+static_assert(std::size(kTaught) == kQCodeCount);
+
+TEST(QCodeTable, HoldsEveryRowAsTaughtInOrder) {
+  const QCodeTable table = buildQCodeTable();
+  for (std::size_t i = 0; i < kQCodeCount; ++i) {
+    const auto& taught = kTaught[i];
+    const std::string meaning = taught.reply == nullptr
+                                    ? taught.question
+                                    : std::string(taught.question) + '\t' + taught.reply;
+    EXPECT_EQ(table[i].code, taught.code) << "row " << i;
+    EXPECT_EQ(table[i].meaning, meaning) << "row " << i << " (" << taught.code << ")";
+  }
+}
 
 bool isPrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 
@@ -16,6 +65,7 @@ bool isTrimmed(const std::string& text) {
   return !text.empty() && text.front() != ' ' && text.back() != ' ';
 }
 
+// The rules every row keeps, whatever its text: what the display and the judging rely on.
 TEST(QCodeTable, EveryRowKeepsItsForm) {
   const QCodeTable table = buildQCodeTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -26,14 +76,13 @@ TEST(QCodeTable, EveryRowKeepsItsForm) {
     EXPECT_EQ(row.code[0], 'Q');
     EXPECT_TRUE(
         std::all_of(row.code.begin(), row.code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
+    if (i > 0) {
+      EXPECT_LE(table[i - 1].code, row.code) << "codes out of order";
+    }
 
-    const std::size_t tabs =
-        static_cast<std::size_t>(std::count(row.meaning.begin(), row.meaning.end(), '\t'));
-    EXPECT_EQ(tabs, i == kDescriptionRow ? 0u : 1u);
+    EXPECT_EQ(std::count(row.meaning.begin(), row.meaning.end(), '\t'), i == 18 ? 0 : 1);
     EXPECT_TRUE(std::all_of(row.meaning.begin(), row.meaning.end(),
                             [](char c) { return c == '\t' || isPrintableAscii(c); }));
-
-    // The question and the reply each stand whole on their side of the tab.
     const std::size_t tab = row.meaning.find('\t');
     EXPECT_TRUE(isTrimmed(row.meaning.substr(0, tab)));
     if (tab != std::string::npos) {
@@ -42,51 +91,18 @@ TEST(QCodeTable, EveryRowKeepsItsForm) {
   }
 }
 
-TEST(QCodeTable, CodesAscendAndOnlyQsoRepeats) {
-  const QCodeTable table = buildQCodeTable();
-  std::string codes;
-  for (const QCodeEntry& row : table) {
-    codes += row.code + ' ';
-  }
-  EXPECT_EQ(codes,
-            "QRA QRB QRG QRL QRM QRN QRO QRP QRQ QRS QRT QRU QRV QRX QRZ QSB QSL QSO QSO QSP QSV "
-            "QSX QSY QTC QTH QTR QZF ");
-}
-
-TEST(QCodeTable, SingledOutRowsHoldTheirExactTexts) {
-  static const struct {
-    std::size_t index;
-    const char* code;
-    const char* meaning;
-    std::size_t length;
-  } kCases[] = {
-      {0, "QRA", "Aka je volacia znacka vasej stanice?\tVolacia znacka mojej stanice je ...", 72},
-      {1, "QRB",
-       "Aka je vzdialenost medzi nasimi stanicami?\tVzdialenost medzi nasimi stanicami je ... km.",
-       88},
-      {14, "QRZ", "Kto ma vola?\tVola vas ...", 25},
-      {17, "QSO", "Mozete pracovat s ... ?\tMozem pracovat s ...", 44},
-      {18, "QSO", "Oznacenie radioamaterskeho spojenia", 35},
-      {26, "QZF",
-       "Mam sa naladit presne na vasu frekvenciu?\tNaladte sa presne na moju frekvenciu.", 79},
-  };
-  const QCodeTable table = buildQCodeTable();
-  for (const auto& row : kCases) {
-    SCOPED_TRACE("row " + std::to_string(row.index));
-    EXPECT_EQ(table[row.index].code, row.code);
-    EXPECT_EQ(table[row.index].meaning, row.meaning);
-    EXPECT_EQ(table[row.index].meaning.size(), row.length);
-  }
-}
-
-TEST(QCodeTable, MeaningLengthsRunFromRow14ToRow1) {
+// Nothing cuts a text short or fills it out: the longest and shortest meanings, whole.
+TEST(QCodeTable, MeaningsRunFrom25CharactersInRow14To88InRow1) {
   const QCodeTable table = buildQCodeTable();
   const auto byLength = [](const QCodeEntry& a, const QCodeEntry& b) {
     return a.meaning.size() < b.meaning.size();
   };
   const auto [shortest, longest] = std::minmax_element(table.begin(), table.end(), byLength);
   EXPECT_EQ(shortest - table.begin(), 14);
+  EXPECT_EQ(shortest->meaning.size(), 25u);
   EXPECT_EQ(longest - table.begin(), 1);
+  EXPECT_EQ(longest->meaning.size(), 88u);
+  EXPECT_EQ(table[0].meaning.size(), 72u);
 }
 
 }  // namespace
