@@ -146,6 +146,39 @@ else
   echo "SKIP: memory (needs the plain native program and GNU time in /usr/bin/time)"
 fi
 
+# A second interrupt ends the program at once: the first one waits for a write that blocks
+# (a reader that reads nothing), the second ends it by the signal, status 128 + 2.
+if [ $plain_native = 1 ]; then
+  mkfifo "$work/blocked.fifo"
+  answers 200000 >"$work/many-answers.in"
+  env --default-signal=INT "${program[@]}" <"$work/many-answers.in" >"$work/blocked.fifo" \
+    2>"$work/blocked.err" &
+  quiz=$!
+  exec {blocked}<"$work/blocked.fifo"  # open, never read: the pipe fills and the write waits
+  sleep 0.5
+  kill -INT $quiz
+  sleep 0.5
+  if kill -0 $quiz 2>/dev/null; then
+    kill -INT $quiz
+    for _ in $(seq 1 20); do kill -0 $quiz 2>/dev/null && sleep 0.1; done
+    if kill -0 $quiz 2>/dev/null; then
+      fail "second interrupt: still running"
+      kill -KILL $quiz
+    fi
+    wait $quiz
+    status=$?
+    if [ $status -eq 130 ] && [ ! -s "$work/blocked.err" ]; then
+      pass
+    else
+      fail "second interrupt: status $status, standard error: $(head -c 200 "$work/blocked.err")"
+    fi
+  else
+    wait $quiz
+    fail "first interrupt during a blocked write: ended with status $? at once"
+  fi
+  exec {blocked}<&-
+fi
+
 # ended_well NAME: the run either ended with status 0 and a whole dialogue, or with status 1
 # and the one line "velkorin: memory exhausted"; never by a signal, never with a second line.
 ended_well() {
@@ -197,6 +230,63 @@ if [ $plain_native = 1 ] && command -v fiu-run >/dev/null; then
   if [ "${tally_fiu[1]}" -gt 0 ]; then pass; else fail "fiu: no allocation ever failed"; fi
 else
   echo "SKIP: random allocation failures (needs the plain native program and fiu-run)"
+fi
+
+preload=${VELKORIN_FAILING_MALLOC:-}
+if [ $plain_native = 1 ] && command -v strace >/dev/null && [ -f "$preload" ]; then
+  # Allocations failing from the N-th on (and the very first, which leaves the C++ runtime
+  # no memory in reserve for an exception), for every N up to past the last allocation,
+  # together with a read or a close that fails: each run ends with status 0, or with status
+  # 1 and one line; a read error names the read's own reason, never the allocation's.
+  printf '1 2 3\n' >"$work/sweep.in"
+  # sweep_case NAME INPUT OUTPUT REASON STRACE-ARGS...: one run per N; REASON is what a read
+  # error must name.
+  sweep_case() {
+    local name=$1 input=$2 output=$3 reason=$4 n line
+    shift 4
+    for n in $(seq 1 34); do
+      strace -o /dev/null -E LD_PRELOAD="$preload" -E VELKORIN_FAIL_ALLOCATIONS="1,$n-" "$@" \
+        "${program[@]}" <"$input" >"$output" 2>"$work/sweep.err"
+      status=$?
+      sweep_runs=$((sweep_runs + 1))
+      sweep_status[$status]=$((${sweep_status[$status]:-0} + 1))
+      line=$(head -n 1 "$work/sweep.err")
+      if [ $status -gt 1 ] || [ "$(wc -l <"$work/sweep.err")" -gt $status ] ||
+        { [ $status -eq 1 ] && [ -z "$line" ]; }; then
+        fail "$name, allocations failing from $n: status $status, standard error: $(head -c 200 "$work/sweep.err")"
+      elif [ "${line#velkorin: read error}" != "$line" ] && [ "$line" != "velkorin: read error: $reason" ]; then
+        fail "$name, allocations failing from $n: $line"
+      fi
+      case $line in
+        "velkorin: memory exhausted") sweep_memory=$((sweep_memory + 1)) ;;
+        "velkorin: read error"*) sweep_read=$((sweep_read + 1)) ;;
+        "velkorin: write error"*) sweep_write=$((sweep_write + 1)) ;;
+      esac
+    done
+  }
+  sweep_runs=0 sweep_memory=0 sweep_read=0 sweep_write=0
+  sweep_status=()
+  sweep_case "first read fails" "$work/sweep.in" /dev/null "Input/output error" \
+    -P "$work/sweep.in" -e trace=read -e inject=read:error=EIO:when=1
+  sweep_case "second read fails" "$work/sweep.in" /dev/null "Input/output error" \
+    -P "$work/sweep.in" -e trace=read -e inject=read:error=EIO:when=2
+  sweep_case "input a directory" "$work" /dev/null "Is a directory" -e trace=none
+  sweep_case "close fails" "$work/sweep.in" "$work/sweep.out" "-" \
+    -P "$work/sweep.out" -e trace=close -e inject=close:error=EIO
+  sweep_case "read and close fail" "$work/sweep.in" "$work/sweep.out" "Input/output error" \
+    -P "$work/sweep.in" -P "$work/sweep.out" -e trace=read,close -e inject=read:error=EIO:when=2 \
+    -e inject=close:error=EIO
+  echo "allocation sweep: $sweep_runs runs, ${sweep_status[0]:-0} with status 0," \
+    "${sweep_status[1]:-0} with 1, $((sweep_runs - ${sweep_status[0]:-0} - ${sweep_status[1]:-0}))" \
+    "otherwise; lines: $sweep_memory memory, $sweep_read read, $sweep_write write"
+  # Both kinds of end: the sweep reached the quiz's allocations and went past them.
+  if [ $sweep_memory -gt 0 ] && [ $sweep_read -gt 0 ] && [ $sweep_write -gt 0 ]; then
+    pass
+  else
+    fail "allocation sweep: the sweep missed the quiz's allocations or its failures"
+  fi
+else
+  echo "SKIP: allocation sweep (needs the plain native program, strace and the failing_malloc preload)"
 fi
 
 if [ $plain_native = 1 ]; then

@@ -2,7 +2,6 @@
 # the platform's line ends) and program (the command that runs the quiz, emulator first).
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
 passed=0
 
@@ -114,4 +113,94 @@ cases() {
     run_file "$name" "$work/$name.in"
     dialogue "$name" "$questions" "$judged"
   done
+}
+
+# ---- The program in a terminal ----
+
+quiz_pid=
+
+# stop: ends the program started last, with everything it started.
+stop() {
+  local pids=$quiz_pid children
+  while [ -n "$pids" ]; do
+    children=$(for pid in $pids; do pgrep -P "$pid"; done)
+    kill $pids 2>/dev/null
+    pids=$children
+  done
+}
+trap 'stop; rm -rf "$work"' EXIT
+
+# start [REDIRECTION]: starts the program in a terminal, a pty that script(1) makes, with
+# standard output redirected as REDIRECTION says; what it draws there lands in screen.raw.
+# start_command COMMAND: the same for a command line of the caller's.
+start() { start_command "$(printf '%q ' "${program[@]}") $*"; }
+start_command() {
+  local command=$1
+  coproc QUIZ { script -qfec "$command" /dev/null; }
+  quiz_pid=$QUIZ_PID
+  exec {from_quiz}<&"${QUIZ[0]}" {to_quiz}>&"${QUIZ[1]}"  # kept for the reader below
+  : >"$work/screen.raw"
+  cat <&"$from_quiz" >"$work/screen.raw" &
+}
+
+# shows TEXT [FILE]: waits up to 60 s until the screen (or FILE) shows TEXT. Wine draws a
+# blank as a cursor move, so the screen is compared with its escape sequences, blanks and
+# line ends taken out. The pty echoes what is typed, as a terminal does.
+shows() {
+  local want=${1// /} file=${2:-$work/screen.raw}
+  for _ in $(seq 1 120); do
+    sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "$file" 2>/dev/null | tr -d ' \r\n' | grep -qF -- "$want" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# ended_within SECONDS: whether the program ended by itself within SECONDS; leaves its status
+# in $status.
+ended_within() {
+  for _ in $(seq 1 $(($1 * 2))); do
+    if ! kill -0 "$quiz_pid" 2>/dev/null; then
+      wait "$quiz_pid"
+      status=$?
+      return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# screen: what the terminal shows, escape sequences, blanks and line ends taken out.
+screen() { sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "$work/screen.raw" | tr -d ' \r\n'; }
+
+# interrupted NAME: in a terminal, one answer, then Ctrl+C: the quiz ends as at the end of
+# input, with the results counting that answer, and then status 130; nothing on standard
+# error.
+interrupted() {
+  local name=$1
+  start "2>$work/$name.err"
+  if ! shows 'Odpovedaj cislom 1-5 alebo ukonci 0' || ! shows '>'; then
+    fail "$name: no opening and prompt: $(head -c 300 "$work/screen.raw")"
+    stop
+    return
+  fi
+  printf '1\r' >&"$to_quiz"
+  if ! shows 'ZLE:'; then
+    fail "$name: no score line after the answer"
+    stop
+    return
+  fi
+  sleep 1  # the next question and its prompt; Ctrl+C before them ends the quiz just the same
+  printf '\003' >&"$to_quiz"
+  if ! ended_within 30; then
+    fail "$name: still running after Ctrl+C"
+  elif [ "$status" -ne 130 ]; then
+    fail "$name: exit status $status after Ctrl+C, not 130"
+  elif ! screen | grep -Eq 'Vysledky:OK(1ZLE0|0ZLE1)$'; then
+    fail "$name: not the results after Ctrl+C: $(screen | tail -c 200)"
+  elif [ -s "$work/$name.err" ]; then
+    fail "$name: standard error: $(head -c 200 "$work/$name.err")"
+  else
+    pass
+  fi
+  stop
 }

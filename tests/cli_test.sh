@@ -80,4 +80,14 @@ else
   fail "same-second: runs started together asked different questions"
 fi
 
+# 5. Ctrl+C in a terminal ends the quiz with the results, then status 130. (The Windows
+#    build has this under Wine in wine_console_test.sh, where it has a console.)
+if [ ${#program[@]} -gt 1 ]; then
+  echo "SKIP: Ctrl+C in a terminal (under an emulator: see wine_console_test.sh)"
+elif command -v script >/dev/null; then
+  interrupted ctrl-c
+else
+  echo "SKIP: Ctrl+C in a terminal (needs script, from util-linux)"
+fi
+
 finish

@@ -10,57 +10,6 @@ set -u
 line_ends=crlf
 program=("${@:2}" "$1")
 source "$(dirname "$0")/cli_lib.sh"
-quiz_pid=
-
-# stop: ends the program started last, with everything it started.
-stop() {
-  local pids=$quiz_pid children
-  while [ -n "$pids" ]; do
-    children=$(for pid in $pids; do pgrep -P "$pid"; done)
-    kill $pids 2>/dev/null
-    pids=$children
-  done
-}
-trap 'stop; rm -rf "$work"' EXIT
-
-# start [REDIRECTION]: starts the program in a terminal, a pty that script(1) makes, with
-# standard output redirected as REDIRECTION says; what it draws there lands in screen.raw.
-start() {
-  local command
-  command="$(printf '%q ' "${program[@]}") $*"
-  coproc QUIZ { script -qfec "$command" /dev/null; }
-  quiz_pid=$QUIZ_PID
-  exec {from_quiz}<&"${QUIZ[0]}" {to_quiz}>&"${QUIZ[1]}"  # kept for the reader below
-  : >"$work/screen.raw"
-  cat <&"$from_quiz" >"$work/screen.raw" &
-}
-
-# shows TEXT [FILE]: waits up to 60 s until the screen (or FILE) shows TEXT. Wine draws a
-# blank as a cursor move, so the screen is compared with its escape sequences, blanks and
-# line ends taken out.
-shows() {
-  local want=${1// /} file=${2:-$work/screen.raw}
-  for _ in $(seq 1 120); do
-    sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "$file" 2>/dev/null | tr -d ' \r\n' | grep -qF -- "$want" && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-# ended_within SECONDS: whether the program ended by itself within SECONDS; leaves its status
-# in $status.
-ended_within() {
-  for _ in $(seq 1 $(($1 * 2))); do
-    if ! kill -0 "$quiz_pid" 2>/dev/null; then
-      wait "$quiz_pid"
-      status=$?
-      return 0
-    fi
-    sleep 0.5
-  done
-  return 1
-}
-
 # 1. Alone on its console: the results stay on screen until Enter.
 start
 if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
@@ -110,4 +59,20 @@ if [ -w /dev/full ]; then
     fail "to a full disk: status $status, standard error: $(head -c 200 "$work/full.err")"
   fi
 fi
+# 4. Started from a Command Prompt, which shares the console and keeps it open: no wait.
+start_command "$(printf '%q ' "${program[@]:0:${#program[@]}-1}") cmd /c $(printf '%q' "$(winepath -w "${program[-1]}" 2>/dev/null)")"
+if shows '>'; then
+  printf '0\r' >&"$to_quiz"
+  if ended_within 30 && [ "$status" -eq 0 ] && shows 'Vysledky:OK0ZLE0'; then
+    pass
+  else
+    fail "from cmd /c: waited after the results, or status ${status:-none}: $(screen | tail -c 200)"
+  fi
+else
+  fail "from cmd /c: no prompt: $(head -c 300 "$work/screen.raw")"
+fi
+stop
+
+# 5. Ctrl+C: the results, then status 130.
+interrupted ctrl-c
 finish
