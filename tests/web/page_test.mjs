@@ -205,6 +205,19 @@ check(/OK: \d  ZLE: \d\n\n\n/.test(second.output) && second.output.includes("Vys
   "the new quiz counts from nothing and a non-number ends it");
 checkTranscript("new-quiz", second);
 
+// What was typed after the 0 that ended a quiz does not answer the next quiz's question.
+await phone.click("#new-quiz");
+await phone.waitForSelector("#transcript .question");
+await type(phone, "0 3");
+await phone.waitForSelector("#new-quiz:not([hidden])");
+await phone.click("#new-quiz");
+await phone.waitForSelector("#transcript .question");
+await new Promise((done) => setTimeout(done, 500));
+const leftover = await transcriptOf(phone);
+check((leftover.output.match(/^Otazka> /gm) || []).length === 1 &&
+  !/^(Spravne|ZLE) !/m.test(leftover.output),
+  `the words after a 0 are dropped with the quiz it ended: ${JSON.stringify(leftover.output.slice(-120))}`);
+
 // ---- 3. Speed: navigation to the first question, a button to the next question ----
 
 const desktop = await openPage(`${origin}/index.html`, 1280, 800);
