@@ -323,6 +323,8 @@ if [ $plain_native = 1 ] && command -v valgrind >/dev/null; then
   else
     fail "allocations grow with the answers: $few_allocs, then $many_allocs"
   fi
+else
+  echo "SKIP: allocation count (needs the plain native program and valgrind)"
 fi
 
 finish
