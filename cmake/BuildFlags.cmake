@@ -1,8 +1,10 @@
 # Flags every target of the quiz is built with, on top of CMAKE_CXX_FLAGS (the packager's
 # CXXFLAGS and the preset's warnings) and CMAKE_EXE_LINKER_FLAGS (LDFLAGS): the packager's
-# CPPFLAGS, which CMake itself does not read; hardening, each flag only where the compiler
-# and the target take it and the packager's flags say nothing of it, so that theirs win; and
-# source paths mapped out of the objects, so that a build does not depend on its folder.
+# CPPFLAGS, which CMake itself does not read; then, except under CMAKE_BUILD_TYPE=None,
+# where the packager's flags are the only ones, the project's own: a position-independent
+# executable and hardening, each flag only where the compiler and the target take it and
+# the packager's flags say nothing of it, so that theirs win; and source paths mapped out of
+# the objects, so that a build does not depend on its folder.
 
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -15,11 +17,15 @@ set(VELKORIN_CPPFLAGS "$ENV{CPPFLAGS}"
 separate_arguments(packager_cppflags NATIVE_COMMAND "${VELKORIN_CPPFLAGS}")
 target_compile_options(velkorin_build_flags INTERFACE ${packager_cppflags})
 
+if(CMAKE_BUILD_TYPE STREQUAL "None")
+  return()
+endif()
+
 set(packager_flags "${VELKORIN_CPPFLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
 
 # Position independence, unless the packager turned it off (-no-pie, dpkg's no-pie specs).
-if(packager_flags MATCHES "no-pie|-fno-(pie|PIE)( |$)")
-  set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+if(NOT packager_flags MATCHES "no-pie|-fno-(pie|PIE)( |$)")
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
 # WebAssembly has none of these: its stack and its code are out of the program's reach.
@@ -38,7 +44,6 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
   endforeach()
 
   # Checked buffer functions need optimisation: only in the build types that optimise.
-  # Under CMAKE_BUILD_TYPE=None the packager's flags decide alone.
   if(NOT packager_flags MATCHES "_FORTIFY_SOURCE")
     target_compile_definitions(velkorin_build_flags INTERFACE
       $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
@@ -72,5 +77,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 # Position-independent executables, where the toolchain makes them.
-include(CheckPIESupported)
-check_pie_supported(LANGUAGES CXX)
+if(CMAKE_POSITION_INDEPENDENT_CODE)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+endif()

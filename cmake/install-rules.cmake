@@ -5,9 +5,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(EMSCRIPTEN)
-  # The site's files, and the licence.
+  # The site's files, the licence, and the notices for what Emscripten links in.
   install(FILES ${VELKORIN_SITE_FILES} DESTINATION .)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  install(FILES packaging/web/NOTICES.txt DESTINATION .)
 elseif(WIN32)
   # One folder for the ZIP: the program, a learner's README and the licence, both texts with
   # CR LF line ends.
@@ -26,7 +27,10 @@ elseif(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS velkorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The manual page, compressed as Debian ships manual pages.
+  if(NOT VELKORIN_INSTALL_DOCS)
+    return()
+  endif()
+  # The manual page, compressed as manual pages are installed.
   set(man_page ${PROJECT_BINARY_DIR}/velkorin.1.gz)
   add_custom_command(OUTPUT ${man_page}
     COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/velkorin.1 > ${man_page}
