@@ -81,7 +81,9 @@ void describeLastFailure(char* text, std::size_t size) {
       describeSystemError(static_cast<DWORD>(_doserrno), text, size)) {
     return;
   }
-  std::snprintf(text, size, "%s", number == 0 ? "" : std::strerror(number));
+  if (number == 0 || strerror_s(text, size, number) != 0) {
+    text[0] = '\0';  // strerror_s is the C runtime's checked form, which MSVC's /W4 asks for
+  }
 }
 
 void catchInterrupt() {

@@ -1,6 +1,11 @@
 # Helpers for the black-box tests, sourced by them after they set line_ends (lf or crlf,
 # the platform's line ends) and program (the command that runs the quiz, emulator first).
 
+# The program's output is matched as bytes, whatever the locale: a system's error text comes
+# in its own code page (Windows-1252 from Wine in a French locale), which a UTF-8 grep
+# would not match with '.'.
+grep() { LC_ALL=C command grep "$@"; }
+
 work=$(mktemp -d)
 failures=0
 passed=0
