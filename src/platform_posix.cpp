@@ -56,7 +56,7 @@ void catchInterrupt() {
   sigemptyset(&action.sa_mask);
   // SA_RESTART: a write that the signal meets goes on. SA_RESETHAND: the second interrupt
   // meets the default action and ends the program.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
   sigaction(SIGINT, &action, nullptr);
 }
 
