@@ -30,7 +30,7 @@ class PageInput : public std::streambuf {
   }
 
  private:
-  char bytes_[256] = {};
+  char bytes_[65536] = {};  // a long paste in few round trips to the page
 };
 
 }  // namespace
