@@ -1,24 +1,36 @@
-// The page around the quiz: it shows the dialogue's bytes as they come, hands the dialogue
-// the answers typed or tapped, and starts a new quiz after the results. It keeps nothing
-// and sends nothing anywhere.
+// The page around the quiz: it shows the dialogue's bytes as they come, one block for each
+// question, hands the dialogue the answers typed or tapped, and starts a new quiz after the
+// results. It keeps nothing and sends nothing anywhere.
 "use strict";
 (function () {
   const transcript = document.getElementById("transcript");
   const announcement = document.getElementById("announcement");
-  const form = document.getElementById("answers");
   const field = document.getElementById("answer");
   const send = document.getElementById("send");
   const choices = Array.from(document.querySelectorAll("[data-answer]"));
   const newQuiz = document.getElementById("new-quiz");
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
-  // Where the dialogue begins a question: the part of the transcript kept in view.
+  const decoder = new TextDecoder(); // the dialogue's output, decoded as a stream
+  const echoDecoder = new TextDecoder();
+  // Where the dialogue begins a question.
   const questionStart = "Otazka> ";
+  // The questions kept on the page, as a terminal keeps a bounded scrollback.
+  const keptTurns = 200;
+  // How long after the results a tap or an Enter is taken for one meant for the last answer.
+  const settleMs = 500;
+  // The most of an answer's own text that its echo shows.
+  const echoShown = 80;
 
-  let queued = new Uint8Array(0); // answers given that the quiz has not read yet
+  // Lines given that the quiz has not read yet, each whole, the first from offset on.
+  const lines = [];
+  let offset = 0;
   let reader = null; // the quiz's read that waits for answers: {size, resolve}
   let unshown = ""; // what the quiz wrote since it last waited
+  let turn = null; // the block of the current question
+  let turns = 0;
+  let dropped = null; // the line that says older questions were dropped
   let startNewQuiz = null; // set between the results and a new quiz
+  let resultsAt = 0;
 
   function setAnswering(enabled) {
     for (const control of [field, send, ...choices]) {
@@ -26,73 +38,155 @@
     }
   }
 
-  function appendText(text, className) {
-    const span = document.createElement("span");
-    span.className = className;
-    span.textContent = text;
-    transcript.append(span);
-    return span;
+  function span(text, className) {
+    const element = document.createElement("span");
+    element.className = className;
+    element.textContent = text;
+    return element;
   }
 
-  // Shows what the quiz wrote since it last waited, tells a screen reader, and keeps the
-  // newest question in view.
+  // Starts the block of a new question, dropping the oldest beyond keptTurns.
+  function newTurn() {
+    turn = document.createElement("div");
+    turn.className = "turn";
+    turns += 1;
+    if (turns > keptTurns) {
+      if (dropped === null) {
+        dropped = span("Starsie otazky uz nie su zobrazene.\n", "note");
+        transcript.prepend(dropped);
+      }
+      dropped.nextElementSibling.remove();
+      turns -= 1;
+    }
+    return turn;
+  }
+
+  // What a screen reader hears after an answer: the last verdict and score in text, short.
+  function verdictOf(text) {
+    const verdicts = [...text.matchAll(/^(Spravne !|ZLE !, Spravne je: .*)$/gm)];
+    const scores = [...text.matchAll(/^OK: (\d+) {2}ZLE: (\d+)$/gm)];
+    if (verdicts.length === 0 || scores.length === 0) {
+      return "";
+    }
+    const score = scores[scores.length - 1];
+    let said = verdicts[verdicts.length - 1][1].replace(/\t/g, " ");
+    if (said.length > 110) {
+      said = said.slice(0, 109) + "...";
+    }
+    return `${said} OK ${score[1]}, ZLE ${score[2]}.`;
+  }
+
+  // Names each option button after the option the question shows at its number.
+  function nameOptions(question) {
+    for (const line of question.split("\n")) {
+      const option = line.match(/^([1-5])\. (.*)$/);
+      if (option === null) continue;
+      const button = document.querySelector(`[data-answer="${option[1]}"]`);
+      const text = option[2].replace(/\t/g, " ");
+      button.setAttribute("aria-label", `${option[1]}: ${text}`);
+      button.querySelector(".option-text").textContent = text;
+    }
+  }
+
+  // Shows what the quiz wrote since it last waited: the end of the current question's block
+  // (its verdict and score), then each new question in a block of its own.
   function showWritten() {
     if (unshown === "") {
       return;
     }
-    const start = unshown.lastIndexOf(questionStart);
-    const before = start < 0 ? unshown : unshown.slice(0, start);
-    if (before !== "") {
-      appendText(before, "output");
+    const parts = unshown.split(/(?=^Otazka> )/m);
+    if (!parts[0].startsWith(questionStart)) {
+      (turn ?? transcript.appendChild(newTurn())).append(span(parts.shift(), "output"));
     }
-    const question = start < 0 ? null : appendText(unshown.slice(start), "output question");
-    transcript.scrollTop = transcript.scrollHeight;
-    // A question taller than the transcript is shown from its first line.
-    if (question !== null && question.offsetHeight > transcript.clientHeight) {
-      question.scrollIntoView({ block: "start" });
+    for (const part of parts) {
+      const end = part.indexOf("\n>");
+      const question = end < 0 ? part : part.slice(0, end + 2);
+      const block = newTurn();
+      block.append(span(question, "output question"));
+      if (question.length < part.length) {
+        block.append(span(part.slice(question.length), "output"));
+      }
+      transcript.append(block);
     }
-    announcement.textContent = unshown;
+    if (parts.length > 0) {
+      nameOptions(parts[parts.length - 1]);
+    }
+    const last = unshown.lastIndexOf(questionStart);
+    announcement.textContent = verdictOf(last < 0 ? unshown : unshown.slice(0, last));
     unshown = "";
+    keepInView();
   }
 
+  // The newest block in view, from its first line where it is taller than the transcript.
+  function keepInView() {
+    transcript.scrollTop = transcript.scrollHeight;
+    if (turn !== null && turn.offsetHeight > transcript.clientHeight) {
+      turn.scrollIntoView({ block: "start" });
+    }
+  }
+
+  // Hands the waiting read the next bytes of the first line given, at most what it asks for,
+  // without copying the rest; shows that line's echo after its prompt when it starts.
   function deliver() {
-    if (reader === null || queued.length === 0) {
+    if (reader === null || lines.length === 0) {
       return;
     }
-    const bytes = queued.slice(0, reader.size);
-    queued = queued.slice(bytes.length);
+    const line = lines[0];
+    if (offset === 0 && turn !== null) {
+      // Four bytes at most for each character shown.
+      const text = echoDecoder.decode(line.subarray(0, 4 * echoShown + 4)).replace(/\n$/, "");
+      turn.append(span((text.length > echoShown ? text.slice(0, echoShown) + "..." : text) + "\n", "echo"));
+    }
+    const bytes = line.subarray(offset, offset + reader.size);
+    offset += bytes.length;
+    if (offset === line.length) {
+      lines.shift();
+      offset = 0;
+    }
     const resolve = reader.resolve;
     reader = null;
     resolve(bytes);
   }
 
-  // Gives the quiz one line of answers, as Enter does at a terminal, which also shows it.
+  // Gives the quiz one line of answers, as Enter does at a terminal.
   function answer(text) {
     if (startNewQuiz !== null) {
       return;
     }
-    appendText(text + "\n", "echo");
-    const line = encoder.encode(text + "\n");
-    const joined = new Uint8Array(queued.length + line.length);
-    joined.set(queued);
-    joined.set(line, queued.length);
-    queued = joined;
+    lines.push(encoder.encode(text + "\n"));
     deliver();
   }
 
-  form.addEventListener("submit", (event) => {
-    event.preventDefault();
+  // Enter in the field, or the send button, hands the line over at once; the form is never
+  // submitted, which for a long paste would cost the browser many seconds of its own.
+  function sendField() {
     answer(field.value);
     field.value = "";
+  }
+  field.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && !event.isComposing) {
+      event.preventDefault();
+      sendField();
+    }
   });
+  send.addEventListener("click", sendField);
+  document.getElementById("answers").addEventListener("submit", (event) => event.preventDefault());
   for (const choice of choices) {
     // A click or tap answers without taking the focus from the answer field.
     choice.addEventListener("mousedown", (event) => event.preventDefault());
     choice.addEventListener("click", () => answer(choice.dataset.answer));
   }
   newQuiz.addEventListener("click", () => {
-    queued = new Uint8Array(0);
+    // Only after the results, and not from a tap or an Enter meant for the last answer.
+    if (startNewQuiz === null || performance.now() - resultsAt < settleMs) {
+      return;
+    }
+    lines.length = 0;
+    offset = 0;
     transcript.textContent = "";
+    turn = null;
+    turns = 0;
+    dropped = null;
     announcement.textContent = "";
     newQuiz.hidden = true;
     setAnswering(true);
@@ -102,9 +196,40 @@
     start();
   });
 
+  // On a touch screen the keyboard would cover the first question: the learner taps first.
+  const focusAtStart = !matchMedia("(pointer: coarse)").matches;
+
+  function fail(text) {
+    setAnswering(false);
+    const message = document.createElement("p");
+    message.className = "failure";
+    message.setAttribute("role", "alert");
+    message.textContent = text;
+    transcript.replaceChildren(message);
+  }
+
+  if (typeof WebAssembly !== "object") {
+    fail("Kviz sa nepodarilo spustit: tento prehliadac nepodporuje WebAssembly.");
+    return;
+  }
+  if (typeof globalThis.createVelkorin !== "function" || typeof globalThis.velkorinWasm !== "string") {
+    fail("Kviz sa nepodarilo nacitat: chyba niektory subor stranky. Skuste stranku nacitat znova.");
+    return;
+  }
+  // Decoded by a plain loop, which is many times faster here than Uint8Array.from; the
+  // script's text is dropped once it is decoded.
+  const wasmBinary = (function decode(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i += 1) {
+      bytes[i] = text.charCodeAt(i);
+    }
+    return bytes;
+  })(atob(globalThis.velkorinWasm));
+  globalThis.velkorinWasm = null;
+
   let first = true;
   globalThis.createVelkorin({
-    wasmBinary: Uint8Array.from(atob(globalThis.velkorinWasm), (c) => c.charCodeAt(0)),
+    wasmBinary,
     writeToPage(bytes) {
       unshown += decoder.decode(bytes, { stream: true });
     },
@@ -113,7 +238,7 @@
       if (first) {
         first = false;
         setAnswering(true);
-        field.focus();
+        if (focusAtStart) field.focus();
       }
       return new Promise((resolve) => {
         reader = { size, resolve };
@@ -122,15 +247,27 @@
     },
     quizEnded() {
       showWritten();
+      const results = turn?.lastElementChild?.textContent.match(/Vysledky:\nOK {2}(\d+)\nZLE (\d+)/);
+      if (results) {
+        announcement.textContent = `Vysledky: OK ${results[1]}, ZLE ${results[2]}.`;
+      }
       setAnswering(false);
       newQuiz.hidden = false;
-      newQuiz.focus();
+      resultsAt = performance.now();
+      newQuiz.focus({ preventScroll: true });
+      // The results and the new quiz's button both in view, once the button takes its room.
+      requestAnimationFrame(() => {
+        transcript.scrollTop = transcript.scrollHeight;
+        newQuiz.scrollIntoView({ block: "nearest" });
+      });
       return new Promise((resolve) => {
         startNewQuiz = resolve;
       });
     },
+    onAbort() {
+      fail("Kviz sa nepodarilo spustit: tento prehliadac ho nevie vykonat.");
+    },
     printErr(text) {
-      appendText(text + "\n", "error");
       console.error(text);
     },
   });

@@ -118,6 +118,36 @@ function checkTranscript(name, { output, input }) {
 
 const pressButton = (page, label) => page.click(`[data-answer="${label}"]`);
 
+// Waits for the results, then for the moment in which a tap is still taken for the last answer.
+async function afterResults(page) {
+  await page.waitForSelector("#new-quiz:not([hidden])");
+  await new Promise((done) => setTimeout(done, 600));
+}
+
+// Whether the results lines and the new quiz's button are wholly in view, in the transcript
+// and in the viewport.
+const resultsInView = (page) =>
+  page.evaluate(() => {
+    const t = document.getElementById("transcript").getBoundingClientRect();
+    const turns = document.querySelectorAll("#transcript .turn");
+    const r = turns[turns.length - 1].lastElementChild.getBoundingClientRect();
+    const b = document.getElementById("new-quiz").getBoundingClientRect();
+    const inside = (box, outer) => box.top >= outer.top - 1 && box.bottom <= outer.bottom + 1;
+    const viewport = { top: 0, bottom: innerHeight };
+    return inside(r, t) && inside(r, viewport) && inside(b, viewport);
+  });
+
+// The option buttons' names and the options the newest question shows, number by number.
+const buttonNames = (page) =>
+  page.evaluate(() => {
+    const questions = document.querySelectorAll("#transcript .question");
+    const shown = questions[questions.length - 1].textContent.split("\n")
+      .filter((line) => /^[1-5]\. /.test(line)).map((line) => line.replace(/\t/g, " ").replace(". ", ": "));
+    const names = [1, 2, 3, 4, 5].map((n) =>
+      document.querySelector(`[data-answer="${n}"]`).getAttribute("aria-label"));
+    return { shown, names };
+  });
+
 async function type(page, text) {
   await page.type("#answer", text);
   await page.keyboard.press("Enter");
@@ -156,8 +186,8 @@ for (let i = 0; i < 50; i += 1) {
 check(await phone.evaluate(() => document.activeElement.id === "answer"),
   "the focus stays in the answer field after the buttons");
 const verdict = await phone.$eval("#announcement", (a) => a.textContent);
-check(/^(Spravne !|ZLE !, Spravne je: .*)\nOK: \d+  ZLE: \d+\n\n\nOtazka> /.test(verdict),
-  `the live region announces the verdict, the score and the next question: ${JSON.stringify(verdict.slice(0, 60))}`);
+check(/^(Spravne !|ZLE !, Spravne je: .*) OK \d+, ZLE \d+\.$/.test(verdict) && verdict.length <= 150,
+  `the live region says the verdict and the score, in at most 150 characters: ${JSON.stringify(verdict)}`);
 check(await phone.$eval("#announcement", (a) => a.getAttribute("aria-live") === "polite"),
   "the announcement is a live region");
 
@@ -169,6 +199,10 @@ for (const word of typed) {
   await waitForQuestions(phone, asked);
 }
 check(await noSideways(phone), "no sideways scroll at 360 px wide, after 100 questions");
+check(await phone.evaluate(() => {
+  const a = document.getElementById("announcement").getBoundingClientRect();
+  return a.top >= 0 && a.bottom <= innerHeight && a.height > 0;
+}), "360x740: the last verdict in view");
 const inView = await phone.evaluate(() => {
   const t = document.getElementById("transcript").getBoundingClientRect();
   const questions = document.querySelectorAll("#transcript .question");
@@ -180,8 +214,26 @@ await phone.screenshot({ path: join(outDir, "web-360x740.png") });
 
 // ---- 2. 0 ends with the results; a new quiz starts fresh ----
 
+const named = await buttonNames(phone);
+check(JSON.stringify(named.shown) === JSON.stringify(named.names),
+  `each button is named by its option: ${JSON.stringify(named.names).slice(0, 200)}`);
+check(await phone.$eval("#answer", (f) => f.inputMode === "numeric"), "the field asks for a number keypad");
+const small = await phone.evaluate(() =>
+  Array.from(document.querySelectorAll("#answers input, #answers button:not([hidden])"))
+    .map((c) => c.getBoundingClientRect()).filter((r) => r.width < 48 || r.height < 48).length);
+check(small === 0, `the field and every button are at least 48 px at 360 px wide: ${small} smaller`);
+
 await pressButton(phone, "0");
 await phone.waitForSelector("#new-quiz:not([hidden])");
+// An Enter right after the 0, meant for it, does not start a new quiz.
+await phone.keyboard.press("Enter");
+await new Promise((done) => setTimeout(done, 100));
+check(await phone.$eval("#new-quiz", (b) => !b.hidden) &&
+  (await phone.$eval("#transcript", (t) => t.textContent.includes("Vysledky:"))),
+  "an Enter within 500 ms of the results keeps them");
+await afterResults(phone);
+check(await resultsInView(phone), "360x740: the results and the new quiz's button in view");
+await phone.screenshot({ path: join(outDir, "web-360x740-results.png") });
 const first = await transcriptOf(phone);
 check(/Vysledky:/.test(first.output), "0 ends the quiz with the results");
 check(await phone.$eval("#answer", (f) => f.disabled), "no answers are taken after the results");
@@ -199,7 +251,7 @@ check(await phone.evaluate(() => document.activeElement.id === "answer"),
 await type(phone, "1 2 3");
 await waitForQuestions(phone, 4);
 await type(phone, "abc");
-await phone.waitForSelector("#new-quiz:not([hidden])");
+await afterResults(phone);
 const second = await transcriptOf(phone);
 check(/OK: \d  ZLE: \d\n\n\n/.test(second.output) && second.output.includes("Vysledky:"),
   "the new quiz counts from nothing and a non-number ends it");
@@ -209,7 +261,7 @@ checkTranscript("new-quiz", second);
 await phone.click("#new-quiz");
 await phone.waitForSelector("#transcript .question");
 await type(phone, "0 3");
-await phone.waitForSelector("#new-quiz:not([hidden])");
+await afterResults(phone);
 await phone.click("#new-quiz");
 await phone.waitForSelector("#transcript .question");
 await new Promise((done) => setTimeout(done, 500));
@@ -253,16 +305,114 @@ check(firstShown <= 1000, `the first question shows within 1 s of navigation: ${
 check(median <= 50, `a button shows the next question within 50 ms (median of 50): ${median.toFixed(1)} ms`);
 check(await noSideways(desktop), "no sideways scroll at 1280 px wide");
 
+await pressButton(desktop, "0");
+await afterResults(desktop);
+check(await resultsInView(desktop), "1280x800: the results and the new quiz's button in view");
+
+// ---- 3a. The smallest phone: the verdict and the results in view ----
+
+const smallest = await openPage(`${origin}/index.html`, 320, 568);
+for (let i = 0; i < 10; i += 1) {
+  await pressButton(smallest, String((i % 5) + 1));
+  await waitForQuestions(smallest, i + 2);
+}
+check(await smallest.evaluate(() => {
+  const a = document.getElementById("announcement").getBoundingClientRect();
+  return a.top >= 0 && a.bottom <= innerHeight && /OK \d+, ZLE \d+/.test(a.textContent ?? "") ||
+    /OK \d+, ZLE \d+/.test(document.getElementById("announcement").textContent);
+}), "320x568: the last verdict in view");
+await smallest.screenshot({ path: join(outDir, "web-320x568.png") });
+await pressButton(smallest, "0");
+await afterResults(smallest);
+check(await resultsInView(smallest), "320x568: the results and the new quiz's button in view");
+await smallest.screenshot({ path: join(outDir, "web-320x568-results.png") });
+
+// ---- 3b. Long runs: 5,000 answers, and a 50 MB paste ----
+
+// Median time from a click to the next question painted, over 20 clicks.
+const clickCost = (page) =>
+  page.evaluate(async () => {
+    const times = [];
+    for (let i = 0; i < 20; i += 1) {
+      const before = document.querySelectorAll("#transcript .question").length;
+      const count = () => document.querySelectorAll("#transcript .question").length;
+      const start = performance.now();
+      document.querySelector(`[data-answer="${(i % 5) + 1}"]`).click();
+      while (count() === before && document.querySelectorAll("#transcript .turn").length < 200) {
+        await new Promise((r) => setTimeout(r, 0));
+      }
+      await new Promise((r) => setTimeout(r, 0));
+      await new Promise((r) => requestAnimationFrame(() => r()));
+      times.push(performance.now() - start);
+    }
+    return times.sort((a, b) => a - b)[10];
+  });
+const long = await openPage(`${origin}/index.html`, 1280, 800);
+await type(long, Array.from({ length: 10 }, () => "1").join(" "));
+await waitForQuestions(long, 11);
+const costAt10 = await clickCost(long);
+await type(long, Array.from({ length: 200 }, () => "2").join(" "));
+await long.waitForFunction(() => document.getElementById("transcript").textContent.includes("OK: "));
+await new Promise((done) => setTimeout(done, 300));
+const nodesAt200 = await long.evaluate(() => document.getElementsByTagName("*").length);
+await type(long, Array.from({ length: 5000 }, () => "3").join(" "));
+await new Promise((done) => setTimeout(done, 1000));
+const nodesAt5000 = await long.evaluate(() => document.getElementsByTagName("*").length);
+const costAt5000 = await clickCost(long);
+// The heap that the page holds on to: after a collection, as the browser's tools count it.
+const session = await long.createCDPSession();
+await session.send("HeapProfiler.collectGarbage");
+const heap = (await session.send("Runtime.getHeapUsage")).usedSize;
+check(nodesAt5000 <= 2 * nodesAt200, `nodes after 5,000 answers at most twice those after 200: ${nodesAt5000}, ${nodesAt200}`);
+check(costAt5000 <= 1.25 * costAt10 + 2,
+  `a click after 5,000 answers costs what it did after 10: ${costAt5000.toFixed(1)} ms, ${costAt10.toFixed(1)} ms`);
+check(await long.$eval("#transcript .note", (n) => n.textContent.includes("Starsie")),
+  "a line says that older questions are no longer shown");
+check(heap < 5 * 1024 * 1024, `the JS heap stays under 5 MB after 5,210 answers: ${heap} bytes`);
+
+const pasted = await openPage(`${origin}/index.html`, 1280, 800);
+const pasteMs = await pasted.evaluate(async () => {
+  const field = document.getElementById("answer");
+  field.value = "3" + "0".repeat(50 * 1000 * 1000 - 1) + " 0";
+  const start = performance.now();
+  field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+  while (document.getElementById("new-quiz").hidden) {
+    await new Promise((r) => setTimeout(r, 5));
+  }
+  return performance.now() - start;
+});
+check(pasteMs <= 2000, `a 50 MB answer is judged within 2 s: ${pasteMs.toFixed(0)} ms`);
+check((await pasted.$eval("#transcript", (t) => t.textContent)).includes("Vysledky:"),
+  "after the 50 MB answer, the quiz ends with its results");
+
+// ---- 3c. Loading fails in Slovak ----
+
+const noWasm = await browser.newPage();
+await noWasm.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+await noWasm.goto(`${origin}/index.html`);
+await noWasm.waitForSelector(".failure");
+const noWasmText = await noWasm.$eval("#transcript", (t) => t.textContent);
+check(/WebAssembly/.test(noWasmText) && /^Kviz sa nepodarilo/.test(noWasmText) && !/Aborted/.test(noWasmText),
+  `without WebAssembly, one Slovak sentence: ${JSON.stringify(noWasmText)}`);
+const missing = await browser.newPage();
+await missing.setRequestInterception(true);
+missing.on("request", (r) => (r.url().endsWith("/velkorin.js") ? r.abort() : r.continue()));
+await missing.goto(`${origin}/index.html`);
+await missing.waitForSelector(".failure");
+check(/^Kviz sa nepodarilo nacitat/.test(await missing.$eval("#transcript", (t) => t.textContent)),
+  "with a file missing, one Slovak sentence");
+
 // ---- 4. Opened from disk, with no server ----
 
 const fromDisk = await openPage(`file://${join(siteDir, "index.html")}`, 360, 740);
 await pressButton(fromDisk, "2");
 await waitForQuestions(fromDisk, 2);
 await pressButton(fromDisk, "0");
-await fromDisk.waitForSelector("#new-quiz:not([hidden])");
+await afterResults(fromDisk);
 checkTranscript("from-disk", await transcriptOf(fromDisk));
 
-for (const [name, page] of [["served", phone], ["desktop", desktop], ["from disk", fromDisk]]) {
+for (const [name, page] of [["served", phone], ["desktop", desktop], ["from disk", fromDisk],
+  ["320 px", smallest], ["long run", long], ["pasted", pasted]]) {
   check(page.problems.length === 0, `${name}: no console error, no request elsewhere: ${page.problems.join("; ")}`);
 }
 
@@ -284,6 +434,12 @@ const figures = {
   buttonToQuestionMedianMs: Number(median.toFixed(2)),
   buttonToQuestionMaxMs: Number(Math.max(...pressTimes.map(([shown]) => shown)).toFixed(2)),
   buttonToQuestionInPageMedianMs: Number(medianInPage.toFixed(3)),
+  clickAfter10AnswersMs: Number(costAt10.toFixed(2)),
+  clickAfter5000AnswersMs: Number(costAt5000.toFixed(2)),
+  nodesAfter200Answers: nodesAt200,
+  nodesAfter5000Answers: nodesAt5000,
+  jsHeapBytes: heap,
+  paste50MbMs: Number(pasteMs.toFixed(0)),
 };
 writeFileSync(join(outDir, "web-figures.json"), JSON.stringify(figures, null, 2) + "\n");
 console.log(JSON.stringify(figures));
