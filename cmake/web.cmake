@@ -19,7 +19,7 @@ target_link_options(velkorin PRIVATE
   -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0)
 
 set(site ${PROJECT_BINARY_DIR}/site)
-set(site_files index.html page.js style.css)
+set(site_files index.html page.js style.css sw.js manifest.webmanifest icon.svg)
 list(TRANSFORM site_files PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE site_sources)
 add_custom_command(OUTPUT ${site}/velkorin.js ${site}/velkorin-wasm.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
@@ -29,6 +29,22 @@ add_custom_command(OUTPUT ${site}/velkorin.js ${site}/velkorin-wasm.js
   DEPENDS velkorin ${site_sources} web/embed_wasm.mjs
   COMMENT "The web page: ${site}"
   VERBATIM)
-add_custom_target(site ALL DEPENDS ${site}/velkorin.js ${site}/velkorin-wasm.js)
-set(VELKORIN_SITE_FILES ${site_files} velkorin.js velkorin-wasm.js)
+# The icons for a phone's home screen, drawn from the SVG by librsvg and made small by
+# pngquant, both from Debian; the same bytes on every build.
+find_program(VELKORIN_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(VELKORIN_PNGQUANT pngquant REQUIRED)
+set(icons)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${site}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${VELKORIN_RSVG_CONVERT} -w ${size} -h ${size} ${PROJECT_SOURCE_DIR}/web/icon.svg
+            -o ${PROJECT_BINARY_DIR}/icon-${size}-full.png
+    COMMAND ${VELKORIN_PNGQUANT} --force --strip --speed 1 --quality 60-90
+            --output ${site}/icon-${size}.png ${PROJECT_BINARY_DIR}/icon-${size}-full.png
+    DEPENDS web/icon.svg
+    VERBATIM)
+  list(APPEND icons ${site}/icon-${size}.png)
+endforeach()
+add_custom_target(site ALL DEPENDS ${site}/velkorin.js ${site}/velkorin-wasm.js ${icons})
+set(VELKORIN_SITE_FILES ${site_files} velkorin.js velkorin-wasm.js icon-192.png icon-512.png)
 list(TRANSFORM VELKORIN_SITE_FILES PREPEND ${site}/)

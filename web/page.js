@@ -196,6 +196,18 @@
     start();
   });
 
+  // Served over http(s), the page can be installed and opened offline: its manifest, and a
+  // service worker that keeps its files. Opened from disk it works as it is, without either.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register("sw.js").catch(() => {}); // not a secure context
+    }
+  }
+
   // On a touch screen the keyboard would cover the first question: the learner taps first.
   const focusAtStart = !matchMedia("(pointer: coarse)").matches;
 

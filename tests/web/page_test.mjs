@@ -25,10 +25,13 @@ function check(condition, what) {
 
 // ---- The site, served as any static host would ----
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+const types = {
+  ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
+  ".png": "image/png", ".webmanifest": "application/manifest+json",
+};
 const server = createServer((request, response) => {
   const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
-  if (!/^[a-z.-]+$/.test(name)) {
+  if (!/^[a-z0-9.-]+$/.test(name)) {
     response.writeHead(404).end();
     return;
   }
@@ -72,6 +75,9 @@ async function openPage(url, width, height) {
     if (message.type() === "error") page.problems.push(`console error: ${message.text()}`);
   });
   page.on("pageerror", (error) => page.problems.push(`page error: ${error.message}`));
+  page.on("response", (response) => {
+    if (response.status() >= 400) page.problems.push(`${response.status()}: ${response.url()}`);
+  });
   page.on("request", (request) => {
     const where = new URL(request.url());
     const home = new URL(url);
@@ -394,13 +400,100 @@ await noWasm.waitForSelector(".failure");
 const noWasmText = await noWasm.$eval("#transcript", (t) => t.textContent);
 check(/WebAssembly/.test(noWasmText) && /^Kviz sa nepodarilo/.test(noWasmText) && !/Aborted/.test(noWasmText),
   `without WebAssembly, one Slovak sentence: ${JSON.stringify(noWasmText)}`);
-const missing = await browser.newPage();
+// In a context of its own, where no service worker answers for the missing file.
+const missing = await (await browser.createBrowserContext()).newPage();
 await missing.setRequestInterception(true);
 missing.on("request", (r) => (r.url().endsWith("/velkorin.js") ? r.abort() : r.continue()));
 await missing.goto(`${origin}/index.html`);
 await missing.waitForSelector(".failure");
 check(/^Kviz sa nepodarilo nacitat/.test(await missing.$eval("#transcript", (t) => t.textContent)),
   "with a file missing, one Slovak sentence");
+
+// ---- 3d. Accessibility: axe-core's rules at the start, after 5 answers, after the results ----
+
+const axeSource = readFileSync(join(process.cwd(), "node_modules/axe-core/axe.min.js"), "utf8");
+async function axeViolations(page) {
+  await page.evaluate(axeSource); // the page's CSP allows no injected script tag
+  return page.evaluate(async () => {
+    const result = await globalThis.axe.run(document, {
+      runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21aa", "best-practice"] },
+    });
+    return result.violations.map((v) => `${v.id} (${v.nodes.length})`);
+  });
+}
+const axePage = await openPage(`${origin}/index.html`, 360, 740);
+const axeAt = { start: await axeViolations(axePage) };
+for (let i = 0; i < 5; i += 1) {
+  await pressButton(axePage, String((i % 5) + 1));
+  await waitForQuestions(axePage, i + 2);
+}
+axeAt.answers = await axeViolations(axePage);
+await pressButton(axePage, "0");
+await afterResults(axePage);
+axeAt.results = await axeViolations(axePage);
+for (const [when, violations] of Object.entries(axeAt)) {
+  check(violations.length === 0, `axe, ${when}: no violation: ${violations.join(", ")}`);
+}
+
+// ---- 3e. Dark and printed ----
+
+// The contrast of an element's text with the page's background, as WCAG computes it.
+const contrastOf = (page, selector) =>
+  page.evaluate((selector) => {
+    const rgb = (color) => color.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
+    const luminance = ([r, g, b]) => {
+      const channel = (c) => {
+        const s = c / 255;
+        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      };
+      return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    };
+    const element = document.querySelector(selector);
+    const a = luminance(rgb(getComputedStyle(element).color));
+    const b = luminance(rgb(getComputedStyle(document.body).backgroundColor));
+    return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+  }, selector);
+const dark = await openPage(`${origin}/index.html`, 360, 740);
+await dark.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+await type(dark, "7");
+await waitForQuestions(dark, 2);
+check(await dark.evaluate(() => getComputedStyle(document.body).backgroundColor) === "rgb(17, 17, 17)",
+  "dark: the page is dark where the system asks for it");
+for (const selector of ["#transcript .output", "#transcript .echo", "#announcement", "h1"]) {
+  const ratio = await contrastOf(dark, selector);
+  check(ratio >= 7, `dark: ${selector} at least 7:1: ${ratio.toFixed(1)}`);
+}
+await dark.screenshot({ path: join(outDir, "web-360x740-dark.png") });
+await dark.emulateMediaType("print");
+check(await dark.evaluate(() => getComputedStyle(document.getElementById("answers")).display === "none" &&
+  getComputedStyle(document.getElementById("transcript")).overflowY === "visible"),
+  "printed: the whole transcript, without the controls");
+await dark.emulateMediaType(null);
+
+// ---- 3f. Installable and offline: the manifest, the icons, the service worker ----
+
+const app = await openPage(`${origin}/index.html`, 360, 740);
+const appSession = await app.createCDPSession();
+const manifest = await appSession.send("Page.getAppManifest");
+const parsed = JSON.parse(manifest.data ?? "{}");
+check(manifest.errors.length === 0 && parsed.short_name === "Velkorin" && parsed.display === "standalone" &&
+  /Velkorin/.test(parsed.name ?? ""), `the manifest parses: ${JSON.stringify(manifest.errors)}`);
+for (const size of [192, 512]) {
+  const png = readFileSync(join(siteDir, `icon-${size}.png`));
+  check(png.readUInt32BE(16) === size && png.readUInt32BE(20) === size, `icon-${size}.png is ${size} px square`);
+}
+await app.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+  new Promise((done) => setTimeout(done, 10000))]));
+await app.reload();
+await app.waitForSelector("#transcript .question");
+check(await app.evaluate(() => navigator.serviceWorker.controller !== null), "the service worker keeps the page");
+await app.setOfflineMode(true);
+await app.reload();
+await app.waitForSelector("#transcript .question", { timeout: 10000 }).catch(() => {});
+check((await app.$eval("#transcript", (t) => t.textContent)).includes("Otazka> "),
+  "offline, a reload shows the first question");
+await app.setOfflineMode(false);
+app.problems = app.problems.filter((p) => !/net::ERR_INTERNET_DISCONNECTED/.test(p));
 
 // ---- 4. Opened from disk, with no server ----
 
@@ -412,7 +505,8 @@ await afterResults(fromDisk);
 checkTranscript("from-disk", await transcriptOf(fromDisk));
 
 for (const [name, page] of [["served", phone], ["desktop", desktop], ["from disk", fromDisk],
-  ["320 px", smallest], ["long run", long], ["pasted", pasted]]) {
+  ["320 px", smallest], ["long run", long], ["pasted", pasted], ["axe", axePage], ["dark", dark],
+  ["installed", app]]) {
   check(page.problems.length === 0, `${name}: no console error, no request elsewhere: ${page.problems.join("; ")}`);
 }
 
@@ -440,6 +534,7 @@ const figures = {
   nodesAfter5000Answers: nodesAt5000,
   jsHeapBytes: heap,
   paste50MbMs: Number(pasteMs.toFixed(0)),
+  axeViolations: Object.values(axeAt).flat().length,
 };
 writeFileSync(join(outDir, "web-figures.json"), JSON.stringify(figures, null, 2) + "\n");
 console.log(JSON.stringify(figures));
