@@ -29,8 +29,18 @@ const types = {
   ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
   ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
+// A plain page that shows the same opening and first question as text, for comparison.
+const plainPage = `<!DOCTYPE html><html lang="sk"><head><meta charset="utf-8"><title>Velkorin</title>
+<link rel="stylesheet" href="style.css"></head><body><main><h1>Velkorin - kviz Q kodov</h1>
+<div id="transcript"><div class="turn">PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n<span
+class="question">Otazka> QRV\n1. Ste pripraveny?\tSom pripraveny.\n2. QRM\n3. QRT\n4. QRV\n5. QSL\n></span>
+</div></div></main></body></html>`;
 const server = createServer((request, response) => {
   const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
+  if (name === "plain.html") {
+    response.writeHead(200, { "Content-Type": "text/html" }).end(plainPage);
+    return;
+  }
   if (!/^[a-z0-9.-]+$/.test(name)) {
     response.writeHead(404).end();
     return;
@@ -315,6 +325,33 @@ await pressButton(desktop, "0");
 await afterResults(desktop);
 check(await resultsInView(desktop), "1280x800: the results and the new quiz's button in view");
 
+// The first question painted, the page against the plain one, in fresh contexts: medians of 10.
+async function firstPainted(url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    new MutationObserver((_, observer) => {
+      if (document.querySelector("#transcript .question")) {
+        requestAnimationFrame(() => { globalThis.paintedAt = performance.now(); });
+        observer.disconnect();
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => globalThis.paintedAt !== undefined);
+  const at = await page.evaluate(() => globalThis.paintedAt);
+  await context.close();
+  return at;
+}
+const ourLoads = [];
+const plainLoads = [];
+for (let i = 0; i < 10; i += 1) {
+  ourLoads.push(await firstPainted(`${origin}/index.html`));
+  plainLoads.push(await firstPainted(`${origin}/plain.html`));
+}
+const firstQuestion = medianOf(ourLoads);
+const plainFirst = medianOf(plainLoads);
+
 // ---- 3a. The smallest phone: the verdict and the results in view ----
 
 const smallest = await openPage(`${origin}/index.html`, 320, 568);
@@ -535,6 +572,8 @@ const figures = {
   jsHeapBytes: heap,
   paste50MbMs: Number(pasteMs.toFixed(0)),
   axeViolations: Object.values(axeAt).flat().length,
+  firstQuestionPaintedMedianMs: Number(firstQuestion.toFixed(1)),
+  plainPagePaintedMedianMs: Number(plainFirst.toFixed(1)),
 };
 writeFileSync(join(outDir, "web-figures.json"), JSON.stringify(figures, null, 2) + "\n");
 console.log(JSON.stringify(figures));
