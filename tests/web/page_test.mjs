@@ -370,6 +370,25 @@ await afterResults(smallest);
 check(await resultsInView(smallest), "320x568: the results and the new quiz's button in view");
 await smallest.screenshot({ path: join(outDir, "web-320x568-results.png") });
 
+// ---- 3a'. Many clicks in one task: each echo after its own prompt; Novy kviz only after results ----
+
+const burst = await openPage(`${origin}/index.html`, 360, 740);
+await burst.evaluate(() => {
+  document.getElementById("new-quiz").click(); // during a quiz: nothing
+  for (let i = 0; i < 20; i += 1) document.querySelector(`[data-answer="${(i % 5) + 1}"]`).click();
+});
+await waitForQuestions(burst, 21);
+check(await burst.evaluate(() => Array.from(document.querySelectorAll("#transcript .turn"))
+  .filter((t) => t.querySelector(".question")).slice(0, 20)
+  .every((t) => t.querySelectorAll(".echo").length === 1 &&
+    t.querySelector(".question").nextElementSibling?.className === "echo")),
+  "20 clicks in one task: each echo stands after its own question's prompt");
+checkTranscript("burst", await transcriptOf(burst).then(async (t) => {
+  await pressButton(burst, "0");
+  await afterResults(burst);
+  return transcriptOf(burst);
+}));
+
 // ---- 3b. Long runs: 5,000 answers, and a 50 MB paste ----
 
 // Median time from a click to the next question painted, over 20 clicks.
@@ -543,6 +562,7 @@ checkTranscript("from-disk", await transcriptOf(fromDisk));
 
 for (const [name, page] of [["served", phone], ["desktop", desktop], ["from disk", fromDisk],
   ["320 px", smallest], ["long run", long], ["pasted", pasted], ["axe", axePage], ["dark", dark],
+  ["burst", burst],
   ["installed", app]]) {
   check(page.problems.length === 0, `${name}: no console error, no request elsewhere: ${page.problems.join("; ")}`);
 }
