@@ -76,8 +76,14 @@
     return `${said} OK ${score[1]}, ZLE ${score[2]}.`;
   }
 
-  // Names each option button after the option the question shows at its number.
+  // Names each option button after the option the question shows at its number, and keeps
+  // the question and its options in the region a screen reader can read again.
   function nameOptions(question) {
+    const asked = question.match(/^Otazka> (.*)$/m);
+    document.getElementById("current-question").textContent =
+      asked === null ? "" : asked[1].replace(/\t/g, " ");
+    const list = document.getElementById("current-options");
+    list.replaceChildren();
     for (const line of question.split("\n")) {
       const option = line.match(/^([1-5])\. (.*)$/);
       if (option === null) continue;
@@ -85,6 +91,9 @@
       const text = option[2].replace(/\t/g, " ");
       button.setAttribute("aria-label", `${option[1]}: ${text}`);
       button.querySelector(".option-text").textContent = text;
+      const item = document.createElement("li");
+      item.textContent = text;
+      list.append(item);
     }
   }
 

@@ -233,6 +233,13 @@ await phone.screenshot({ path: join(outDir, "web-360x740.png") });
 const named = await buttonNames(phone);
 check(JSON.stringify(named.shown) === JSON.stringify(named.names),
   `each button is named by its option: ${JSON.stringify(named.names).slice(0, 200)}`);
+const current = await phone.evaluate(() => ({
+  label: document.getElementById("current-heading").textContent,
+  options: Array.from(document.querySelectorAll("#current-options li"), (li) => li.textContent),
+}));
+check(current.label === "Aktualna otazka" &&
+  JSON.stringify(current.options) === JSON.stringify(named.shown.map((s) => s.slice(3))),
+  `the current question's options in a labelled region of their own: ${JSON.stringify(current.options).slice(0, 120)}`);
 check(await phone.$eval("#answer", (f) => f.inputMode === "numeric"), "the field asks for a number keypad");
 const small = await phone.evaluate(() =>
   Array.from(document.querySelectorAll("#answers input, #answers button:not([hidden])"))
@@ -324,6 +331,9 @@ check(await noSideways(desktop), "no sideways scroll at 1280 px wide");
 await pressButton(desktop, "0");
 await afterResults(desktop);
 check(await resultsInView(desktop), "1280x800: the results and the new quiz's button in view");
+await desktop.screenshot({ path: join(outDir, "web-1280x800-results.png") });
+await desktop.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+await desktop.screenshot({ path: join(outDir, "web-1280x800-results-dark.png") });
 
 // The first question painted, the page against the plain one, in fresh contexts: medians of 10.
 async function firstPainted(url) {
@@ -369,6 +379,8 @@ await pressButton(smallest, "0");
 await afterResults(smallest);
 check(await resultsInView(smallest), "320x568: the results and the new quiz's button in view");
 await smallest.screenshot({ path: join(outDir, "web-320x568-results.png") });
+await smallest.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+await smallest.screenshot({ path: join(outDir, "web-320x568-results-dark.png") });
 
 // ---- 3a'. Many clicks in one task: each echo after its own prompt; Novy kviz only after results ----
 
