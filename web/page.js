@@ -89,8 +89,8 @@
       if (option === null) continue;
       const button = document.querySelector(`[data-answer="${option[1]}"]`);
       const text = option[2].replace(/\t/g, " ");
-      button.setAttribute("aria-label", `${option[1]}: ${text}`);
-      button.querySelector(".option-text").textContent = text;
+      // The name is what the button shows: its number, and its text where the width allows.
+      button.querySelector(".option-text").textContent = `: ${text}`;
       const item = document.createElement("li");
       item.textContent = text;
       list.append(item);

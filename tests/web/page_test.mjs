@@ -3,7 +3,8 @@
 // rules, its look at a phone's width and a desktop's saved as screenshots.
 // Usage: node page_test.mjs SITE-DIR TRANSCRIPT-TOOL OUT-DIR
 // Chromium: VELKORIN_CHROMIUM, else chromium on PATH.
-import { execFileSync } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
+import { promisify } from "node:util";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
@@ -160,7 +161,7 @@ const buttonNames = (page) =>
     const shown = questions[questions.length - 1].textContent.split("\n")
       .filter((line) => /^[1-5]\. /.test(line)).map((line) => line.replace(/\t/g, " ").replace(". ", ": "));
     const names = [1, 2, 3, 4, 5].map((n) =>
-      document.querySelector(`[data-answer="${n}"]`).getAttribute("aria-label"));
+      document.querySelector(`[data-answer="${n}"]`).textContent);
     return { shown, names };
   });
 
@@ -503,6 +504,26 @@ for (const [when, violations] of Object.entries(axeAt)) {
   check(violations.length === 0, `axe, ${when}: no violation: ${violations.join(", ")}`);
 }
 
+// Lighthouse's accessibility score, for a phone and for a desktop, in a browser of its own;
+// run beside this process, whose server answers it.
+async function lighthouseScore(preset) {
+  const report = join(outDir, `lighthouse-${preset}.json`);
+  await promisify(execFile)(process.execPath, [
+    join(process.cwd(), "node_modules/lighthouse/cli/index.js"), `${origin}/index.html`,
+    "--only-categories=accessibility", "--output=json", `--output-path=${report}`, "--quiet",
+    ...(preset === "desktop" ? ["--preset=desktop"] : []),
+    `--chrome-flags=--headless=new --disable-gpu --no-first-run --disable-background-networking${process.getuid?.() === 0 ? " --no-sandbox" : ""}`,
+  ], { env: { ...process.env, CHROME_PATH: browser.process().spawnfile }, timeout: 120000 });
+  const result = JSON.parse(readFileSync(report, "utf8"));
+  const failed = Object.values(result.audits)
+    .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === "binary").map((a) => a.id);
+  return { score: Math.round(result.categories.accessibility.score * 100), failed };
+}
+const lighthouse = { mobile: await lighthouseScore("mobile"), desktop: await lighthouseScore("desktop") };
+for (const [preset, { score, failed }] of Object.entries(lighthouse)) {
+  check(score === 100 && failed.length === 0, `Lighthouse accessibility, ${preset}: ${score}, ${failed.join(", ")}`);
+}
+
 // ---- 3e. Dark and printed ----
 
 // The contrast of an element's text with the page's background, as WCAG computes it.
@@ -604,6 +625,8 @@ const figures = {
   jsHeapBytes: heap,
   paste50MbMs: Number(pasteMs.toFixed(0)),
   axeViolations: Object.values(axeAt).flat().length,
+  lighthouseAccessibilityMobile: lighthouse.mobile.score,
+  lighthouseAccessibilityDesktop: lighthouse.desktop.score,
   firstQuestionPaintedMedianMs: Number(firstQuestion.toFixed(1)),
   plainPagePaintedMedianMs: Number(plainFirst.toFixed(1)),
 };
