@@ -14,34 +14,29 @@ bool isSeparator(Traits::int_type c) {
 
 bool isDigit(Traits::int_type c) { return c >= '0' && c <= '9'; }
 
-// Takes the character at hand and returns the one after it, still in the input. Read from
-// the stream buffer itself: a word of any length costs one call a character, not a sentry.
-Traits::int_type takeAndPeek(std::streambuf& input) { return input.snextc(); }
-
 }  // namespace
 
 int readAnswerWord(std::istream& in) {
+  // Read from the stream buffer itself, so that a word of any length costs one call a
+  // character rather than a sentry; snextc takes the character at hand and returns the next.
   std::streambuf& input = *in.rdbuf();
   Traits::int_type c = input.sgetc();
   while (isSeparator(c)) {
-    c = takeAndPeek(input);
+    c = input.snextc();
   }
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
-    c = takeAndPeek(input);
+    c = input.snextc();
   }
   // Clamped so that a number too large for int can neither end the quiz nor name an option.
   constexpr long long kMax = std::numeric_limits<int>::max();
   constexpr long long kMin = std::numeric_limits<int>::min();
   long long magnitude = 0;  // kept at most one past kMax, so it never overflows
-  for (; isDigit(c); c = takeAndPeek(input)) {
+  for (; isDigit(c); c = input.snextc()) {
     magnitude = std::min(magnitude * 10 + (c - '0'), kMax + 1);
   }
   while (!Traits::eq_int_type(c, Traits::eof()) && !isSeparator(c)) {
-    c = takeAndPeek(input);
-  }
-  if (Traits::eq_int_type(c, Traits::eof())) {
-    in.setstate(std::ios::eofbit);  // as the stream's own reads would say
+    c = input.snextc();
   }
   return static_cast<int>(negative ? std::max(-magnitude, kMin) : std::min(magnitude, kMax));
 }

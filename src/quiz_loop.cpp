@@ -79,16 +79,14 @@ int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
     judgeAnswer(out, table, question, answer, score);
     printScoreLine(out, score);
   }
-  if (readReason != nullptr) {
-    // The read failed first; whatever fails after it adds no line of its own.
-    printResults(out, score);
-    out.flush();
-    reportFailure(streams.err, Failure::ReadError, readReason);
-    return 1;
-  }
   if (out) {
     printResults(out, score);
     out.flush();
+  }
+  // One line, for the failure that came first: a read fails only while out is good.
+  if (readReason != nullptr) {
+    reportFailure(streams.err, Failure::ReadError, readReason);
+    return 1;
   }
   if (!out) {
     reportLastFailure(streams.err, Failure::WriteError, streams.describeWriteFailure);

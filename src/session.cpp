@@ -11,16 +11,11 @@
 
 namespace {
 
-// Set once a failure line is written: a later failure adds no line of its own.
-bool failureReported = false;
-
 // Called by operator new when memory runs out: keeps what the quiz wrote, says why it ends
 // and ends at once, with no exception to throw and nothing more to allocate.
 [[noreturn]] void endForLackOfMemory() {
   std::fflush(stdout);
-  if (!failureReported) {
-    reportFailure(std::cerr, Failure::MemoryExhausted, "");
-  }
+  reportFailure(std::cerr, Failure::MemoryExhausted, "");
   std::_Exit(1);
 }
 
@@ -42,7 +37,7 @@ int runSession() {
   std::istream in(&standardInputBuffer());
   int status = runQuiz(table, drawingFrom(table),
                        {in, std::cout, std::cerr, standardInputFailure, describeLastFailure});
-  failureReported = status != 0;
+  const bool failureReported = status != 0;
   const bool writeFailed = !std::cout;  // and reported
   // A window that Explorer opened for the quiz closes with it: keep the results readable,
   // unless the learner has just asked to leave with an interrupt.

@@ -38,6 +38,7 @@ class StandardInput : public std::streambuf {
       }
       describeLastFailure(reason_, sizeof reason_);
       failed_ = true;
+      return traits_type::eof();
     }
   }
 

@@ -64,7 +64,6 @@ int main() {
     waitForNewQuiz();
     // A new quiz starts from the answers given after this point: what was typed past the
     // 0 that ended this one is dropped, as the page drops what it still held.
-    in.clear();
     in.ignore(in.rdbuf()->in_avail());
   }
 }
