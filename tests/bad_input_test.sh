@@ -146,17 +146,24 @@ else
   echo "SKIP: memory (needs the plain native program and GNU time in /usr/bin/time)"
 fi
 
-# A second interrupt ends the program at once: the first one waits for a write that blocks
-# (a reader that reads nothing), the second ends it by the signal, status 128 + 2.
-if [ $plain_native = 1 ]; then
+# blocked_quiz INPUT: starts the program on the file INPUT with standard output into a pipe
+# held open and never read, so that its writes wait once the pipe is full, and interrupts it
+# half a second later; leaves its pid in $quiz and the pipe's reading end in $blocked.
+blocked_quiz() {
+  rm -f "$work/blocked.fifo"
   mkfifo "$work/blocked.fifo"
-  answers 200000 >"$work/many-answers.in"
-  env --default-signal=INT "${program[@]}" <"$work/many-answers.in" >"$work/blocked.fifo" \
-    2>"$work/blocked.err" &
+  env --default-signal=INT "${program[@]}" <"$1" >"$work/blocked.fifo" 2>"$work/blocked.err" &
   quiz=$!
-  exec {blocked}<"$work/blocked.fifo"  # open, never read: the pipe fills and the write waits
+  exec {blocked}<"$work/blocked.fifo"
   sleep 0.5
   kill -INT $quiz
+}
+
+if [ $plain_native = 1 ]; then
+  # A second interrupt ends the program at once: the first one waits for the write that
+  # blocks, the second ends it by the signal, status 128 + 2.
+  answers 200000 >"$work/many-answers.in"
+  blocked_quiz "$work/many-answers.in"
   sleep 0.5
   if kill -0 $quiz 2>/dev/null; then
     kill -INT $quiz
@@ -177,6 +184,23 @@ if [ $plain_native = 1 ]; then
     fail "first interrupt during a blocked write: ended with status $? at once"
   fi
   exec {blocked}<&-
+
+  # The first interrupt takes none of the answers that wait in the C library's buffer: all
+  # 1000 of them are read at once, the pipe fills long before they are judged, and once the
+  # pipe is read the quiz ends at the next answer with the results and status 130.
+  for _ in $(seq 1 1000); do printf '1 '; done >"$work/buffered.in"
+  blocked_quiz "$work/buffered.in"
+  cat <&$blocked >"$work/buffered.raw"
+  exec {blocked}<&-
+  wait $quiz
+  status=$?
+  lines buffered
+  judged=$(($(tally buffered OK) + $(tally buffered ZLE)))
+  if [ $status -eq 130 ] && shape buffered >/dev/null && [ "$judged" -lt 1000 ]; then
+    pass
+  else
+    fail "buffered answers after an interrupt: status $status, $judged judged"
+  fi
 fi
 
 # ended_well NAME: the run either ended with status 0 and a whole dialogue, or with status 1
