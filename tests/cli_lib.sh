@@ -148,13 +148,15 @@ start_command() {
   cat <&"$from_quiz" >"$work/screen.raw" &
 }
 
-# shows TEXT [FILE]: waits up to 60 s until the screen (or FILE) shows TEXT. Wine draws a
-# blank as a cursor move, so the screen is compared with its escape sequences, blanks and
-# line ends taken out. The pty echoes what is typed, as a terminal does.
+# flat [FILE]: what the terminal shows (or FILE holds), its escape sequences, blanks and line
+# ends taken out: Wine draws a blank as a cursor move. The pty echoes what is typed.
+flat() { sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "${1:-$work/screen.raw}" 2>/dev/null | tr -d ' \r\n'; }
+
+# shows TEXT [FILE]: waits up to 60 s until flat FILE shows TEXT, blanks taken out too.
 shows() {
-  local want=${1// /} file=${2:-$work/screen.raw}
+  local want=${1// /}
   for _ in $(seq 1 120); do
-    sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "$file" 2>/dev/null | tr -d ' \r\n' | grep -qF -- "$want" && return 0
+    flat "${2:-}" | grep -qF -- "$want" && return 0
     sleep 0.5
   done
   return 1
@@ -173,9 +175,6 @@ ended_within() {
   done
   return 1
 }
-
-# screen: what the terminal shows, escape sequences, blanks and line ends taken out.
-screen() { sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "$work/screen.raw" | tr -d ' \r\n'; }
 
 # interrupted NAME: in a terminal, one answer, then Ctrl+C: the quiz ends as at the end of
 # input, with the results counting that answer, and then status 130; nothing on standard
@@ -200,8 +199,8 @@ interrupted() {
     fail "$name: still running after Ctrl+C"
   elif [ "$status" -ne 130 ]; then
     fail "$name: exit status $status after Ctrl+C, not 130"
-  elif ! screen | grep -Eq 'Vysledky:OK(1ZLE0|0ZLE1)$'; then
-    fail "$name: not the results after Ctrl+C: $(screen | tail -c 200)"
+  elif ! flat | grep -Eq 'Vysledky:OK(1ZLE0|0ZLE1)$'; then
+    fail "$name: not the results after Ctrl+C: $(flat | tail -c 200)"
   elif [ -s "$work/$name.err" ]; then
     fail "$name: standard error: $(head -c 200 "$work/$name.err")"
   else

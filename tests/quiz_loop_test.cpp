@@ -51,6 +51,9 @@ const char* const kQrqAsked =
     "4. Mam (mozem) vysielat pomalsie?\tVysielajte pomalsie.\n"
     "5. Mate pre mna nieco?\tNemam pre vas nic.\n"
     ">";
+// What a wrong answer to it writes.
+const char* const kQrqWrong =
+    "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n";
 // QRV asked, and offered at 1 and 4: both are right.
 const QuizQuestion kQrvTwice = question(4, kCode, {12, 4, 10, 12, 16});
 const char* const kQrvTwiceAsked =
@@ -141,16 +144,9 @@ TEST(QuizLoop, WritesTheWholeDialogueByteForByte) {
       {"numbers that name no option are wrong and show the right text",
        {kQrq},
        "6 -1 2147483648 0",
-       kOpening + kQrqAsked +
-           "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
-           "OK: 0  ZLE: 1\n\n\n" +
-           kQrqAsked +
-           "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
-           "OK: 0  ZLE: 2\n\n\n" +
-           kQrqAsked +
-           "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n"
-           "OK: 0  ZLE: 3\n\n\n" +
-           kQrqAsked + "Vysledky:\nOK  0\nZLE 3\n"},
+       kOpening + kQrqAsked + kQrqWrong + "OK: 0  ZLE: 1\n\n\n" + kQrqAsked + kQrqWrong +
+           "OK: 0  ZLE: 2\n\n\n" + kQrqAsked + kQrqWrong + "OK: 0  ZLE: 3\n\n\n" + kQrqAsked +
+           "Vysledky:\nOK  0\nZLE 3\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +262,8 @@ class ScriptedInput : public std::streambuf {
       : text_(std::move(text)), failure_(failure) {}
   const ShownOutput* output = nullptr;
   std::vector<std::string> shownAtWaits;
-  bool failed = false;
+  // The reason given, once the read past the text has failed; nullptr until then.
+  const char* failure() const { return failed_ ? failure_ : nullptr; }
 
  protected:
   int_type underflow() override {
@@ -278,7 +275,7 @@ class ScriptedInput : public std::streambuf {
       setg(&byte_, &byte_, &byte_ + 1);
       return traits_type::to_int_type(byte_);
     }
-    failed = failure_ != nullptr;
+    failed_ = failure_ != nullptr;
     return traits_type::eof();
   }
 
@@ -287,6 +284,7 @@ class ScriptedInput : public std::streambuf {
   const char* failure_;
   std::size_t next_ = 0;
   char byte_ = 0;
+  bool failed_ = false;
 };
 
 TEST(QuizLoop, ShowsThePromptBeforeEachWaitAndTheScoreBeforeTheNextDraw) {
@@ -356,10 +354,8 @@ class FailingOutput : public std::streambuf {
 };
 
 TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
-  const std::string wrongQrq =
-      "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n";
   const std::string firstAsked = kOpening + kQrqAsked;
-  const std::string firstScored = firstAsked + wrongQrq + "OK: 0  ZLE: 1\n\n\n";
+  const std::string firstScored = firstAsked + kQrqWrong + "OK: 0  ZLE: 1\n\n\n";
   const std::string whole = firstScored + kQrqAsked + "Spravne !\nOK: 1  ZLE: 1\n\n\n" + kQrqAsked +
                             "Vysledky:\nOK  1\nZLE 1\n";
   const std::string noSpace = std::string("velkorin: write error: ") + std::strerror(ENOSPC) + "\n";
@@ -399,11 +395,9 @@ TEST(QuizLoop, AFailedWriteStopsTheQuizAtOnce) {
 }
 
 TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndOneLine) {
-  const std::string wrongQrq =
-      "ZLE !, Spravne je: Mam (mozete) vysielat rychlejsie?\tVysielajte rychlejsie.\n";
   const std::string none = kOpening + kQrqAsked + "Vysledky:\nOK  0\nZLE 0\n";
   const std::string two = kOpening + kQrqAsked + "Spravne !\nOK: 1  ZLE: 0\n\n\n" + kQrqAsked +
-                          wrongQrq + "OK: 1  ZLE: 1\n\n\n" + kQrqAsked +
+                          kQrqWrong + "OK: 1  ZLE: 1\n\n\n" + kQrqAsked +
                           "Vysledky:\nOK  1\nZLE 1\n";
   const struct {
     const char* name;
@@ -426,7 +420,7 @@ TEST(QuizLoop, AFailedReadEndsTheQuizWithTheResultsAndOneLine) {
     std::istream in(&input);
     std::ostringstream out;
     std::ostringstream err;
-    const auto readFailure = [&input, &c]() { return input.failed ? c.reason : nullptr; };
+    const auto readFailure = [&input] { return input.failure(); };
     EXPECT_EQ(runQuiz(table(), scripted({kQrq}), {in, out, err, readFailure, describeLastFailure}),
               1);
     EXPECT_EQ(out.str(), c.written);
@@ -440,7 +434,7 @@ TEST(QuizLoop, AWriteFailingAfterAFailedReadAddsNoSecondLine) {
   FailingOutput buffer(1, std::size_t{1} << 20, ENOSPC);  // the flush after the results fails
   std::ostream out(&buffer);
   std::ostringstream err;
-  const auto readFailure = [&input]() { return input.failed ? "Input/output error" : nullptr; };
+  const auto readFailure = [&input] { return input.failure(); };
   EXPECT_EQ(runQuiz(table(), scripted({kQrq}), {in, out, err, readFailure, describeLastFailure}),
             1);
   EXPECT_EQ(err.str(), "velkorin: read error: Input/output error\n");

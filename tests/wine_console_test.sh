@@ -26,7 +26,7 @@ if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
       fail "exit status $status"
     fi
   else
-    fail "no results and wait line: $(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/screen.raw" | tail -c 300)"
+    fail "no results and wait line: $(flat | tail -c 300)"
   fi
 else
   fail "no opening and prompt: $(head -c 300 "$work/screen.raw")"
@@ -66,7 +66,7 @@ if shows '>'; then
   if ended_within 30 && [ "$status" -eq 0 ] && shows 'Vysledky:OK0ZLE0'; then
     pass
   else
-    fail "from cmd /c: waited after the results, or status ${status:-none}: $(screen | tail -c 200)"
+    fail "from cmd /c: waited after the results, or status ${status:-none}: $(flat | tail -c 200)"
   fi
 else
   fail "from cmd /c: no prompt: $(head -c 300 "$work/screen.raw")"
