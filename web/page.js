@@ -27,7 +27,6 @@
   let reader = null; // the quiz's read that waits for answers: {size, resolve}
   let unshown = ""; // what the quiz wrote since it last waited
   let turn = null; // the block of the current question
-  let turns = 0;
   let dropped = null; // the line that says older questions were dropped
   let startNewQuiz = null; // set between the results and a new quiz
   let resultsAt = 0;
@@ -45,18 +44,17 @@
     return element;
   }
 
-  // Starts the block of a new question, dropping the oldest beyond keptTurns.
+  // Starts the block of a new question; where keptTurns blocks stand already, the oldest
+  // goes, and a line at the top says so.
   function newTurn() {
     turn = document.createElement("div");
     turn.className = "turn";
-    turns += 1;
-    if (turns > keptTurns) {
+    if (transcript.childElementCount - (dropped === null ? 0 : 1) >= keptTurns) {
       if (dropped === null) {
         dropped = span("Starsie otazky uz nie su zobrazene.\n", "note");
         transcript.prepend(dropped);
       }
       dropped.nextElementSibling.remove();
-      turns -= 1;
     }
     return turn;
   }
@@ -194,7 +192,6 @@
     offset = 0;
     transcript.textContent = "";
     turn = null;
-    turns = 0;
     dropped = null;
     announcement.textContent = "";
     newQuiz.hidden = true;

@@ -151,8 +151,24 @@ const resultsInView = (page) =>
     const b = document.getElementById("new-quiz").getBoundingClientRect();
     const inside = (box, outer) => box.top >= outer.top - 1 && box.bottom <= outer.bottom + 1;
     const viewport = { top: 0, bottom: innerHeight };
-    return inside(r, t) && inside(r, viewport) && inside(b, viewport);
+    return r.height > 0 && b.height > 0 && inside(r, t) && inside(r, viewport) && inside(b, viewport);
   });
+
+// Whether the line with the last verdict and score is wholly in the viewport.
+const verdictInView = (page) =>
+  page.evaluate(() => {
+    const line = document.getElementById("announcement");
+    const box = line.getBoundingClientRect();
+    return box.height > 0 && box.top >= 0 && box.bottom <= innerHeight && /OK \d+, ZLE \d+\.$/.test(line.textContent);
+  });
+
+// Waits until the status line counts at least n answers judged.
+async function waitForJudged(page, n) {
+  await page.waitForFunction((n) => {
+    const score = document.getElementById("announcement").textContent.match(/OK (\d+), ZLE (\d+)\.$/);
+    return score !== null && Number(score[1]) + Number(score[2]) >= n;
+  }, { timeout: 60000 }, n);
+}
 
 // The option buttons' names and the options the newest question shows, number by number.
 const buttonNames = (page) =>
@@ -216,10 +232,7 @@ for (const word of typed) {
   await waitForQuestions(phone, asked);
 }
 check(await noSideways(phone), "no sideways scroll at 360 px wide, after 100 questions");
-check(await phone.evaluate(() => {
-  const a = document.getElementById("announcement").getBoundingClientRect();
-  return a.top >= 0 && a.bottom <= innerHeight && a.height > 0;
-}), "360x740: the last verdict in view");
+check(await verdictInView(phone), "360x740: the last verdict in view");
 const inView = await phone.evaluate(() => {
   const t = document.getElementById("transcript").getBoundingClientRect();
   const questions = document.querySelectorAll("#transcript .question");
@@ -257,6 +270,11 @@ check(await phone.$eval("#new-quiz", (b) => !b.hidden) &&
   "an Enter within 500 ms of the results keeps them");
 await afterResults(phone);
 check(await resultsInView(phone), "360x740: the results and the new quiz's button in view");
+check(await phone.evaluate(() => {
+  const results = document.getElementById("transcript").textContent.match(/Vysledky:\nOK {2}(\d+)\nZLE (\d+)\n$/);
+  return results !== null &&
+    document.getElementById("announcement").textContent === `Vysledky: OK ${results[1]}, ZLE ${results[2]}.`;
+}), "the status line says the results as the transcript has them");
 await phone.screenshot({ path: join(outDir, "web-360x740-results.png") });
 const first = await transcriptOf(phone);
 check(/Vysledky:/.test(first.output), "0 ends the quiz with the results");
@@ -370,11 +388,7 @@ for (let i = 0; i < 10; i += 1) {
   await pressButton(smallest, String((i % 5) + 1));
   await waitForQuestions(smallest, i + 2);
 }
-check(await smallest.evaluate(() => {
-  const a = document.getElementById("announcement").getBoundingClientRect();
-  return a.top >= 0 && a.bottom <= innerHeight && /OK \d+, ZLE \d+/.test(a.textContent ?? "") ||
-    /OK \d+, ZLE \d+/.test(document.getElementById("announcement").textContent);
-}), "320x568: the last verdict in view");
+check(await verdictInView(smallest), "320x568: the last verdict in view");
 await smallest.screenshot({ path: join(outDir, "web-320x568.png") });
 await pressButton(smallest, "0");
 await afterResults(smallest);
@@ -396,11 +410,9 @@ check(await burst.evaluate(() => Array.from(document.querySelectorAll("#transcri
   .every((t) => t.querySelectorAll(".echo").length === 1 &&
     t.querySelector(".question").nextElementSibling?.className === "echo")),
   "20 clicks in one task: each echo stands after its own question's prompt");
-checkTranscript("burst", await transcriptOf(burst).then(async (t) => {
-  await pressButton(burst, "0");
-  await afterResults(burst);
-  return transcriptOf(burst);
-}));
+await pressButton(burst, "0");
+await afterResults(burst);
+checkTranscript("burst", await transcriptOf(burst));
 
 // ---- 3b. Long runs: 5,000 answers, and a 50 MB paste ----
 
@@ -408,15 +420,15 @@ checkTranscript("burst", await transcriptOf(burst).then(async (t) => {
 const clickCost = (page) =>
   page.evaluate(async () => {
     const times = [];
+    // The newest question's block: the count of blocks stays at 200 once older ones go.
+    const newest = () => document.querySelector("#transcript .turn:last-child .question");
     for (let i = 0; i < 20; i += 1) {
-      const before = document.querySelectorAll("#transcript .question").length;
-      const count = () => document.querySelectorAll("#transcript .question").length;
+      const before = newest();
       const start = performance.now();
       document.querySelector(`[data-answer="${(i % 5) + 1}"]`).click();
-      while (count() === before && document.querySelectorAll("#transcript .turn").length < 200) {
+      while (newest() === before) {
         await new Promise((r) => setTimeout(r, 0));
       }
-      await new Promise((r) => setTimeout(r, 0));
       await new Promise((r) => requestAnimationFrame(() => r()));
       times.push(performance.now() - start);
     }
@@ -427,12 +439,12 @@ await type(long, Array.from({ length: 10 }, () => "1").join(" "));
 await waitForQuestions(long, 11);
 const costAt10 = await clickCost(long);
 await type(long, Array.from({ length: 200 }, () => "2").join(" "));
-await long.waitForFunction(() => document.getElementById("transcript").textContent.includes("OK: "));
-await new Promise((done) => setTimeout(done, 300));
+await waitForJudged(long, 230);
 const nodesAt200 = await long.evaluate(() => document.getElementsByTagName("*").length);
 await type(long, Array.from({ length: 5000 }, () => "3").join(" "));
-await new Promise((done) => setTimeout(done, 1000));
+await waitForJudged(long, 5230);
 const nodesAt5000 = await long.evaluate(() => document.getElementsByTagName("*").length);
+const blocksKept = await long.evaluate(() => document.querySelectorAll("#transcript .question").length);
 const costAt5000 = await clickCost(long);
 // The heap that the page holds on to: after a collection, as the browser's tools count it.
 const session = await long.createCDPSession();
@@ -441,9 +453,9 @@ const heap = (await session.send("Runtime.getHeapUsage")).usedSize;
 check(nodesAt5000 <= 2 * nodesAt200, `nodes after 5,000 answers at most twice those after 200: ${nodesAt5000}, ${nodesAt200}`);
 check(costAt5000 <= 1.25 * costAt10 + 2,
   `a click after 5,000 answers costs what it did after 10: ${costAt5000.toFixed(1)} ms, ${costAt10.toFixed(1)} ms`);
-check(await long.$eval("#transcript .note", (n) => n.textContent.includes("Starsie")),
-  "a line says that older questions are no longer shown");
-check(heap < 5 * 1024 * 1024, `the JS heap stays under 5 MB after 5,210 answers: ${heap} bytes`);
+check(await long.$eval("#transcript .note", (n) => n.textContent.includes("Starsie")) && blocksKept === 200,
+  `a line says that older questions are no longer shown, and 200 are kept: ${blocksKept}`);
+check(heap < 5 * 1024 * 1024, `the JS heap stays under 5 MB after 5,250 answers: ${heap} bytes`);
 
 const pasted = await openPage(`${origin}/index.html`, 1280, 800);
 const pasteMs = await pasted.evaluate(async () => {
