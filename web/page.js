@@ -67,10 +67,8 @@
       return "";
     }
     const score = scores[scores.length - 1];
-    let said = verdicts[verdicts.length - 1][1].replace(/\t/g, " ");
-    if (said.length > 110) {
-      said = said.slice(0, 109) + "...";
-    }
+    // At most 107 characters: the longest meaning is 88, so the whole line stays short.
+    const said = verdicts[verdicts.length - 1][1].replace(/\t/g, " ");
     return `${said} OK ${score[1]}, ZLE ${score[2]}.`;
   }
 

@@ -209,6 +209,15 @@ check(await phone.evaluate(() => document.activeElement.id === "answer"),
   "the answer field has the focus at the start");
 check(await phone.$eval("html", (h) => h.lang === "sk"), "the page says it is Slovak");
 
+// The longest thing the live region says over the 100 answers below.
+await phone.evaluate(() => {
+  const line = document.getElementById("announcement");
+  globalThis.longestSaid = 0;
+  new MutationObserver(() => {
+    globalThis.longestSaid = Math.max(globalThis.longestSaid, line.textContent.length);
+  }).observe(line, { childList: true, characterData: true, subtree: true });
+});
+
 // 50 answers by button, mixed: options 1 to 5 (right and wrong), the buttons' own order.
 let asked = 1;
 for (let i = 0; i < 50; i += 1) {
@@ -232,6 +241,9 @@ for (const word of typed) {
   await waitForQuestions(phone, asked);
 }
 check(await noSideways(phone), "no sideways scroll at 360 px wide, after 100 questions");
+const longestSaid = await phone.evaluate(() => globalThis.longestSaid);
+check(longestSaid > 0 && longestSaid <= 150,
+  `the live region says at most 150 characters a turn, over 100 answers: ${longestSaid}`);
 check(await verdictInView(phone), "360x740: the last verdict in view");
 const inView = await phone.evaluate(() => {
   const t = document.getElementById("transcript").getBoundingClientRect();
