@@ -47,6 +47,18 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
   EXPECT_NE(readme.find("velkorin @PROJECT_VERSION@"), std::string::npos);
 }
 
+// The same text in Notepad and in `type` under any code page: the Slovak is written without
+// diacritical marks, as the program writes it.
+TEST(WindowsReadme, IsPlainAscii) {
+  const std::string readme = readFile(VELKORIN_WINDOWS_README_TEMPLATE);
+  ASSERT_FALSE(readme.empty()) << VELKORIN_WINDOWS_README_TEMPLATE;
+  for (std::size_t at = 0; at < readme.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(readme[at]);
+    ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f))
+        << "byte " << at << ": " << int{byte};
+  }
+}
+
 #ifdef VELKORIN_WINDOWS_TEXTS
 TEST(WindowsReadme, EndsEveryLineWithCrLf) {
   for (const char* path : {VELKORIN_WINDOWS_TEXTS}) {
