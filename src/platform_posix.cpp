@@ -1,13 +1,14 @@
 // The seam on POSIX systems, and on the web, whose runtime is POSIX-like: standard C and
 // POSIX calls only, and no console of the program's own.
 
-#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "platform.h"
 
@@ -15,30 +16,62 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 
-// Sets the flag and puts the empty /dev/null in the place of standard input, with calls that
-// are safe in a signal handler: the read that the signal interrupted starts again on it and
-// meets the end of input at once, and the quiz ends as it does there.
+// Sets the flag and closes standard input, with calls that are safe in a signal handler: the
+// read that the signal interrupted starts again, fails at once, and the flag then ends the
+// input as its end does.
 void onInterrupt(int /*signal*/) {
   caught = 1;
-  const int empty = open("/dev/null", O_RDONLY);
-  if (empty < 0) {
-    close(STDIN_FILENO);  // the read fails instead, which ends the input too
-    return;
-  }
-  dup2(empty, STDIN_FILENO);
-  close(empty);
+  close(STDIN_FILENO);
+}
+
+// Whether the call that just failed would have had to wait on a descriptor that another
+// program left non-blocking.
+bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
+// Waits until descriptor can be read or written, as events says; an interrupt ends the wait.
+void waitFor(int descriptor, short events) {
+  pollfd watched{descriptor, events, 0};
+  poll(&watched, 1, -1);
 }
 
 }  // namespace
 
 void prepareStandardInput() {}
 
-bool closeStandardOutput() {
-  // The descriptor is closed, not the FILE: the C++ runtime still flushes stdout on its way
-  // out, which does nothing once the buffer is empty.
-  const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  return close(fileno(stdout)) == 0 && flushed;
+int readStandardInputByte() {
+  for (;;) {
+    const int c = std::getc(stdin);
+    if (c != EOF || std::ferror(stdin) == 0 || !wouldBlock()) {
+      return c;
+    }
+    std::clearerr(stdin);
+    waitFor(STDIN_FILENO, POLLIN);
+  }
 }
+
+bool writeStandardOutput(const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, count);
+    if (written >= 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    } else if (wouldBlock()) {
+      waitFor(STDOUT_FILENO, POLLOUT);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool closeStandardOutput() {
+  const bool flushed = standardOutputBuffer().pubsync() == 0;
+  return close(STDOUT_FILENO) == 0 && flushed;
+}
+
+// The C++ runtime's own: a stream buffer over the C library's unbuffered stderr, which
+// writes each piece in one call.
+std::streambuf& standardErrorBuffer() { return *std::cerr.rdbuf(); }
 
 void describeLastFailure(char* text, std::size_t size) {
   const int number = errno;
@@ -61,6 +94,14 @@ void catchInterrupt() {
 }
 
 bool interrupted() { return caught != 0; }
+
+bool outputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+int endByInterrupt() {
+  std::signal(SIGINT, SIG_DFL);
+  std::raise(SIGINT);
+  return 128 + SIGINT;  // as a shell would report it, should the signal be held somehow
+}
 
 ConsoleFacts consoleFacts() { return {false, false, false}; }
 

@@ -1,9 +1,9 @@
 #include "session.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <ostream>
 
 #include "failure.h"
 #include "qcode_table.h"
@@ -14,7 +14,8 @@ namespace {
 // Called by operator new when memory runs out: keeps what the quiz wrote, says why it ends
 // and ends at once, with no exception to throw and nothing more to allocate.
 [[noreturn]] void endForLackOfMemory() {
-  std::fflush(stdout);
+  standardOutputBuffer().pubsync();
+  // The runtime's own stream, made before main: this line is plain ASCII, with no reason.
   reportFailure(std::cerr, Failure::MemoryExhausted, "");
   std::_Exit(1);
 }
@@ -35,24 +36,26 @@ int runSession() {
   prepareStandardInput();
   catchInterrupt();
   std::istream in(&standardInputBuffer());
-  int status = runQuiz(table, drawingFrom(table),
-                       {in, std::cout, std::cerr, standardInputFailure, describeLastFailure});
+  std::ostream out(&standardOutputBuffer());
+  std::ostream err(&standardErrorBuffer());
+  int status =
+      runQuiz(table, drawingFrom(table), {in, out, err, standardInputFailure, describeLastFailure});
   const bool failureReported = status != 0;
-  const bool writeFailed = !std::cout;  // and reported
+  const bool writeFailed = !out;  // and reported
   // A window that Explorer opened for the quiz closes with it: keep the results readable,
-  // unless the learner has just asked to leave with an interrupt.
-  if (!interrupted() && keepsWindowOpen(consoleFacts(), writeFailed)) {
-    printEnterPrompt(std::cout);
+  // after an interrupt too; a second one ends the program at once.
+  if (keepsWindowOpen(consoleFacts(), writeFailed)) {
+    printEnterPrompt(out);
     waitForEnterAtConsole();
   }
   // Some failures to write are told only at close; after a failure already reported, one
   // line has been said.
   if (!closeStandardOutput() && !failureReported) {
-    reportLastFailure(std::cerr, Failure::WriteError, describeLastFailure);
+    reportLastFailure(err, Failure::WriteError, describeLastFailure);
     status = 1;
   }
   if (status == 0 && interrupted()) {
-    status = kInterruptedStatus;
+    status = endByInterrupt();
   }
   return status;
 }

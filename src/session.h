@@ -6,10 +6,6 @@
 
 #include "platform.h"
 
-// The exit status after an interrupt that ended the quiz: 128 + SIGINT, as a shell reports
-// a program that the interrupt ended, so that a script still sees it.
-constexpr int kInterruptedStatus = 130;
-
 // Returns whether the results must be kept on screen until Enter is pressed: only when the
 // quiz has its console to itself, which closes when it ends, reads from it and writes to
 // it, and no write has failed.
@@ -20,6 +16,6 @@ void printEnterPrompt(std::ostream& out);
 
 // Runs the program: the quiz with questions drawn from a generator seeded from the clock,
 // on standard input, output and error; returns the exit status. An interrupt ends the quiz
-// as the end of input does, and the status is then kInterruptedStatus. Memory running out
-// at any point ends the process at once with status 1 and one line on standard error.
+// as the end of input does, and the program then ends as endByInterrupt says. Memory running
+// out at any point ends the process at once with status 1 and one line on standard error.
 int runSession();

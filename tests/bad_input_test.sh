@@ -26,6 +26,11 @@ vertical-tab-form-feed-cr|\v\f\r1\v2\f3\r4|5|4
 cr-lf-lines|1\r\n2\r\n\r\n|3|2
 answer-without-newline|7|2|1
 ctrl-z-inside-words|1 2\032 3 4\0325 0\n|5|4
+byte-order-mark-first|\357\273\277 1 2 0\n|3|2
+byte-order-mark-then-a-number|\357\273\2771 2 0\n|3|2
+byte-order-mark-alone|\357\273\277|1|0
+byte-order-mark-cut-short|\357\2731 0\n|1|0
+byte-order-mark-later|1 \357\273\2772 0\n|2|1
 CASES
 
 # 2. A 50 MB answer: judged by its leading number, and so is every answer after it.
@@ -51,6 +56,22 @@ reported() {
     fail "$name: status $status, standard error: $(head -c 200 "$work/$name.err")"
   fi
 }
+
+# Descriptors that another program left non-blocking are waited on: input that comes late,
+# and output into a pipe that is read late, long after it has filled.
+if [ ${#program[@]} -eq 1 ]; then
+  { sleep 0.5; printf '1 2 0\n'; } | nonblocking 0 "${program[@]}" >"$work/nonblocking-in.raw" \
+    2>"$work/nonblocking-in.err"
+  status=${PIPESTATUS[1]}
+  lines nonblocking-in
+  dialogue nonblocking-in 3 2
+  answers=$(for i in $(seq 1 2000); do printf '%d ' $((i % 6 + 1)); done; echo 0)
+  printf '%s' "$answers" | nonblocking 1 "${program[@]}" 2>"$work/nonblocking-out.err" |
+    { sleep 0.5; cat; } >"$work/nonblocking-out.raw"
+  status=${PIPESTATUS[1]}
+  lines nonblocking-out
+  dialogue nonblocking-out 2001 2000
+fi
 
 for name in stdin-closed stdin-directory; do
   if [ $name = stdin-closed ]; then from $name <&-; else from $name <"$work"; fi
@@ -146,13 +167,14 @@ else
   echo "SKIP: memory (needs the plain native program and GNU time in /usr/bin/time)"
 fi
 
-# blocked_quiz INPUT: starts the program on the file INPUT with standard output into a pipe
-# held open and never read, so that its writes wait once the pipe is full, and interrupts it
-# half a second later; leaves its pid in $quiz and the pipe's reading end in $blocked.
+# blocked_quiz INPUT [DISPOSITION]: starts the program on the file INPUT, with SIGINT's
+# action default (or DISPOSITION: ignore), standard output into a pipe held open and never
+# read, so that its writes wait once the pipe is full, and interrupts it half a second
+# later; leaves its pid in $quiz and the pipe's reading end in $blocked.
 blocked_quiz() {
   rm -f "$work/blocked.fifo"
   mkfifo "$work/blocked.fifo"
-  env --default-signal=INT "${program[@]}" <"$1" >"$work/blocked.fifo" 2>"$work/blocked.err" &
+  env --"${2:-default}"-signal=INT "${program[@]}" <"$1" >"$work/blocked.fifo" 2>"$work/blocked.err" &
   quiz=$!
   exec {blocked}<"$work/blocked.fifo"
   sleep 0.5
@@ -195,12 +217,24 @@ if [ $plain_native = 1 ]; then
   wait $quiz
   status=$?
   lines buffered
-  judged=$(($(tally buffered OK) + $(tally buffered ZLE)))
-  if [ $status -eq 130 ] && shape buffered >/dev/null && [ "$judged" -lt 1000 ]; then
+  judged=$(judged buffered)
+  if [ $status -eq 130 ] && shape buffered >/dev/null && [ "$judged" != none ] &&
+    [ "$judged" -lt 1000 ]; then
     pass
   else
     fail "buffered answers after an interrupt: status $status, $judged judged"
   fi
+
+  # An interrupt that whoever started the program set to be ignored, as for a job in the
+  # background of a script, stays ignored: the quiz judges every answer and ends with 0.
+  blocked_quiz "$work/buffered.in" ignore
+  cat <&$blocked >"$work/ignored.raw"
+  exec {blocked}<&-
+  wait $quiz
+  status=$?
+  lines ignored
+  cp "$work/blocked.err" "$work/ignored.err"
+  dialogue ignored 1001 1000
 fi
 
 # ended_well NAME: the run either ended with status 0 and a whole dialogue, or with status 1

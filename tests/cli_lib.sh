@@ -95,18 +95,34 @@ tally() { grep -a "^$2 " "$work/$1.out" | tail -n 1 | tr -dc '0-9'; }
 # asked NAME: how many questions the run asked.
 asked() { grep -ac '^Otazka> ' "$work/$1.out"; }
 
+# judged NAME: how many answers the results count, OK and ZLE together; "none" when the run
+# wrote no results, which no test of a number takes for one.
+judged() {
+  local ok zle
+  ok=$(tally "$1" OK)
+  zle=$(tally "$1" ZLE)
+  if [ -n "$ok" ] && [ -n "$zle" ]; then echo $((ok + zle)); else echo none; fi
+}
+
 # dialogue NAME QUESTIONS JUDGED: a clean run, a whole dialogue, so many questions asked and
 # so many answers judged.
 dialogue() {
-  local name=$1
+  local name=$1 judged
   check "$name" && shape "$name" || return 1
-  local judged=$(($(tally "$name" OK) + $(tally "$name" ZLE)))
-  if [ "$(asked "$name")" -eq "$2" ] && [ "$judged" -eq "$3" ]; then
+  judged=$(judged "$name")
+  if [ "$(asked "$name")" -eq "$2" ] && [ "$judged" = "$3" ]; then
     pass
   else
     fail "$name: $(asked "$name") questions and $judged judged, not $2 and $3"
   fi
 }
+
+# nonblocking FDS COMMAND...: runs COMMAND with the descriptors FDS (such as 0,1) set
+# non-blocking, as another program may leave them; with perl, which every Debian system has.
+nonblocking_script='use Fcntl; for (split /,/, shift) { open(my $h, $_ ? ">&=" : "<&=", $_)
+  or die "$_: $!"; fcntl($h, F_SETFL, fcntl($h, F_GETFL, 0) | O_NONBLOCK) or die "$_: $!" }
+  exec @ARGV or die "$ARGV[0]: $!"'
+nonblocking() { perl -e "$nonblocking_script" "$@"; }
 
 # cases: for each line of standard input, NAME|INPUT|QUESTIONS|JUDGED with INPUT a printf
 # format, runs the program on INPUT and checks that it held a whole dialogue that asked
@@ -148,6 +164,10 @@ start_command() {
   cat <&"$from_quiz" >"$work/screen.raw" &
 }
 
+# send KEYS: types KEYS (a printf format) into the terminal; fails, rather than ending the
+# test by SIGPIPE, when the program has already gone.
+send() { (trap '' PIPE && printf -- "$1" >&"$to_quiz") 2>/dev/null; }
+
 # flat [FILE]: what the terminal shows (or FILE holds), its escape sequences, blanks and line
 # ends taken out: Wine draws a blank as a cursor move. The pty echoes what is typed.
 flat() { sed "s/\x1b\[[0-9;?]*[A-Za-z]//g" "${1:-$work/screen.raw}" 2>/dev/null | tr -d ' \r\n'; }
@@ -187,14 +207,14 @@ interrupted() {
     stop
     return
   fi
-  printf '1\r' >&"$to_quiz"
+  send '1\r'
   if ! shows 'ZLE:'; then
     fail "$name: no score line after the answer"
     stop
     return
   fi
   sleep 1  # the next question and its prompt; Ctrl+C before them ends the quiz just the same
-  printf '\003' >&"$to_quiz"
+  send '\003'
   if ! ended_within 30; then
     fail "$name: still running after Ctrl+C"
   elif [ "$status" -ne 130 ]; then

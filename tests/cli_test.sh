@@ -46,7 +46,7 @@ done
 prompt=
 IFS= read -r -N 1 -t 30 prompt <&"$from_quiz"
 if [ "$prompt" = '>' ] && [ "$(printf '%s' "$seen" | sed -n 4p | cut -c1-8)" = 'Otazka> ' ]; then
-  printf '0\n' >&"$to_quiz"
+  send '0\n'
   exec {to_quiz}>&-
   rest=$(tr -d '\r' <&"$from_quiz")
   wait "$quiz_pid"
@@ -80,14 +80,65 @@ else
   fail "same-second: runs started together asked different questions"
 fi
 
-# 5. Ctrl+C in a terminal ends the quiz with the results, then status 130. (The Windows
-#    build has this under Wine in wine_console_test.sh, where it has a console.)
+# 5. Runs started in different seconds ask different questions: the clock seeds them. Three
+#    runs a second and more apart; with any seed of its own the first question of two runs
+#    would be the same about once in 10^7.
+for run in 1 2 3; do
+  [ $run -gt 1 ] && sleep 1.1
+  run "seconds-$run" $'0\n'
+done
+if [ "$(questions seconds-1)" != "$(questions seconds-2)" ] ||
+  [ "$(questions seconds-2)" != "$(questions seconds-3)" ]; then
+  pass
+else
+  fail "different seconds: three runs a second apart asked the same first question"
+fi
+
+# 6. In a terminal. Ctrl+C ends the quiz with the results on a line of their own, and then
+#    the program ends by SIGINT itself, so that the shell sees the interrupt: a shell loop
+#    of quizzes stops at the first Ctrl+C. A terminal that another program left
+#    non-blocking is waited on. (The Windows build has its Ctrl+C under Wine in
+#    wine_console_test.sh, where it has a console.)
 if [ ${#program[@]} -gt 1 ]; then
-  echo "SKIP: Ctrl+C in a terminal (under an emulator: see wine_console_test.sh)"
+  echo "SKIP: the program in a terminal (under an emulator: see wine_console_test.sh)"
 elif command -v script >/dev/null; then
   interrupted ctrl-c
+  if sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/screen.raw" | tr -d '\r' | grep -qx 'Vysledky:'; then
+    pass
+  else
+    fail "ctrl-c: the results do not begin a line: $(tail -c 100 "$work/screen.raw" | od -c | head -n 4)"
+  fi
+
+  start_command "while true; do $(printf '%q ' "${program[@]}"); done"
+  if shows '>'; then
+    sleep 0.5
+    send '\003'
+    if ended_within 10 && [ "$(grep -ac '^PROGRAM Velkorin' "$work/screen.raw")" -eq 1 ]; then
+      pass
+    else
+      fail "a loop of quizzes went on after Ctrl+C: $(flat | tail -c 200)"
+    fi
+  else
+    fail "loop: no prompt: $(head -c 300 "$work/screen.raw")"
+  fi
+  stop
+
+  start_command "$(printf '%q ' perl -e "$nonblocking_script" 0,1 "${program[@]}") 2>$work/nonblocking-tty.err"
+  if shows '>'; then
+    send '1\r'
+    shows 'ZLE:' && send '0\r'
+    if ended_within 30 && [ "$status" -eq 0 ] && [ ! -s "$work/nonblocking-tty.err" ] &&
+      flat | grep -Eq 'Vysledky:OK(1ZLE0|0ZLE1)$'; then
+      pass
+    else
+      fail "a non-blocking terminal: status ${status:-none}, standard error: $(head -c 200 "$work/nonblocking-tty.err")"
+    fi
+  else
+    fail "a non-blocking terminal: no prompt: $(head -c 300 "$work/screen.raw")"
+  fi
+  stop
 else
-  echo "SKIP: Ctrl+C in a terminal (needs script, from util-linux)"
+  echo "SKIP: the program in a terminal (needs script, from util-linux)"
 fi
 
 finish

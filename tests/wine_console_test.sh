@@ -13,11 +13,11 @@ source "$(dirname "$0")/cli_lib.sh"
 # 1. Alone on its console: the results stay on screen until Enter.
 start
 if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
-  printf '0\r' >&"$to_quiz"
+  send '0\r'
   if shows 'Vysledky:OK 0ZLE 0Stlac Enter pre ukoncenie'; then
     sleep 2
     if kill -0 "$quiz_pid" 2>/dev/null; then pass; else fail "it did not wait"; fi
-    printf '\r' >&"$to_quiz"
+    send '\r'
     if ! ended_within 30; then
       fail "still waiting after Enter"
     elif [ "$status" -eq 0 ]; then
@@ -36,7 +36,7 @@ stop
 # 2. Standard output to a file, standard input the console: no wait, the dialogue alone.
 start ">$work/file.raw"
 if shows '>' "$work/file.raw"; then
-  printf '0\r' >&"$to_quiz"
+  send '0\r'
   if ! ended_within 30; then
     fail "to a file: waited after the results"
   else
@@ -62,7 +62,7 @@ fi
 # 4. Started from a Command Prompt, which shares the console and keeps it open: no wait.
 start_command "$(printf '%q ' "${program[@]:0:${#program[@]}-1}") cmd /c $(printf '%q' "$(winepath -w "${program[-1]}" 2>/dev/null)")"
 if shows '>'; then
-  printf '0\r' >&"$to_quiz"
+  send '0\r'
   if ended_within 30 && [ "$status" -eq 0 ] && shows 'Vysledky:OK0ZLE0'; then
     pass
   else
