@@ -168,10 +168,27 @@
     answer(field.value);
     field.value = "";
   }
+  // The digit of a key of the number row pressed alone, where the layout types something
+  // else there: a Slovak one types letters without Shift, and the key marked 3 an s with a
+  // caron, which would end the quiz. Else null: the numeric keypad and the keys with a
+  // modifier type what the browser gives.
+  function rowDigit(event) {
+    const row = /^Digit([0-9])$/.exec(event.code);
+    const alone = !(event.shiftKey || event.altKey || event.ctrlKey || event.metaKey ||
+      event.getModifierState("AltGraph"));
+    return row !== null && alone && event.key !== row[1] ? row[1] : null;
+  }
   field.addEventListener("keydown", (event) => {
-    if (event.key === "Enter" && !event.isComposing) {
+    if (event.isComposing) {
+      return;
+    }
+    const digit = rowDigit(event);
+    if (event.key === "Enter") {
       event.preventDefault();
       sendField();
+    } else if (digit !== null) {
+      event.preventDefault();
+      field.setRangeText(digit, field.selectionStart, field.selectionEnd, "end");
     }
   });
   send.addEventListener("click", sendField);

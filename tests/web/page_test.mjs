@@ -324,6 +324,51 @@ check((leftover.output.match(/^Otazka> /gm) || []).length === 1 &&
   !/^(Spravne|ZLE) !/m.test(leftover.output),
   `the words after a 0 are dropped with the quiz it ended: ${JSON.stringify(leftover.output.slice(-120))}`);
 
+// ---- 2a. A Slovak keyboard: a key of the number row answers its digit ----
+
+// Keys as the layouts give them: the Slovak number row types letters without Shift (the key
+// marked 3 an s with a caron), the US one a sign with Shift, the numeric keypad digits.
+const slovakKeys = await openPage(`${origin}/index.html`, 360, 740);
+const keyboard = await slovakKeys.createCDPSession();
+async function pressKey(code, text, modifiers = 0) {
+  const digit = Number(code.slice(-1));
+  const virtual = (code.startsWith("Numpad") ? 0x60 : 0x30) + digit; // VK_NUMPAD3, or the key 3
+  const key = { code, key: text, text, unmodifiedText: text, windowsVirtualKeyCode: virtual, modifiers };
+  await keyboard.send("Input.dispatchKeyEvent", { type: "keyDown", ...key });
+  await keyboard.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+}
+const fieldValue = () => slovakKeys.$eval("#answer", (f) => f.value);
+const clearField = () => slovakKeys.$eval("#answer", (f) => { f.value = ""; });
+await slovakKeys.focus("#answer");
+await pressKey("Digit3", "#", 8);
+check(await fieldValue() === "#", `Shift and a key of the number row type what the layout gives: ${await fieldValue()}`);
+await clearField();
+await pressKey("Numpad3", "3");
+check(await fieldValue() === "3", `the numeric keypad types its digit: ${await fieldValue()}`);
+await clearField();
+await pressKey("Digit3", "\u0161");
+check(await fieldValue() === "3", `the key marked 3 of a Slovak layout, without Shift, types 3: ${await fieldValue()}`);
+await slovakKeys.keyboard.press("Enter");
+// A verdict, or the results where the letter went in and ended the quiz.
+await slovakKeys.waitForFunction(() => document.getElementById("announcement").textContent !== "");
+const judged = await slovakKeys.evaluate(() => ({
+  echo: Array.from(document.querySelectorAll("#transcript .echo"), (e) => e.textContent).join(""),
+  said: document.getElementById("announcement").textContent,
+  ended: !document.getElementById("new-quiz").hidden,
+}));
+const score = judged.said.match(/^(Spravne !|ZLE !, Spravne je: .*) OK (\d+), ZLE (\d+)\.$/);
+check(judged.echo === "3\n" && score !== null && Number(score[2]) + Number(score[3]) === 1 && !judged.ended,
+  `that key answers 3, judged, and the quiz goes on: ${JSON.stringify(judged)}`);
+for (const [code, letter] of [["Digit2", "\u013E"], ["Digit0", "\u00E9"]]) {
+  await pressKey(code, letter);
+  await slovakKeys.keyboard.press("Enter");
+}
+await afterResults(slovakKeys);
+const slovakTranscript = await transcriptOf(slovakKeys);
+check(slovakTranscript.input === "3\n2\n0\n" && /Vysledky:/.test(slovakTranscript.output),
+  `the keys marked 3, 2 and 0 answer 3, 2 and 0: ${JSON.stringify(slovakTranscript.input)}`);
+checkTranscript("slovak-keyboard", slovakTranscript);
+
 // ---- 3. Speed: navigation to the first question, a button to the next question ----
 
 const desktop = await openPage(`${origin}/index.html`, 1280, 800);
@@ -619,7 +664,7 @@ checkTranscript("from-disk", await transcriptOf(fromDisk));
 
 for (const [name, page] of [["served", phone], ["desktop", desktop], ["from disk", fromDisk],
   ["320 px", smallest], ["long run", long], ["pasted", pasted], ["axe", axePage], ["dark", dark],
-  ["burst", burst],
+  ["burst", burst], ["Slovak keys", slovakKeys],
   ["installed", app]]) {
   check(page.problems.length === 0, `${name}: no console error, no request elsewhere: ${page.problems.join("; ")}`);
 }
