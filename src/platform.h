@@ -25,10 +25,11 @@ std::streambuf& standardOutputBuffer();
 // line's UTF-8 reason is written in the console's own code page, or as UTF-16 to a console.
 std::streambuf& standardErrorBuffer();
 
-// Returns the next byte of standard input through the C library, or EOF at its end or when a
-// read failed, which std::ferror(stdin) then tells. A descriptor that another program left
-// non-blocking is waited on, not taken for a failure.
-int readStandardInputByte();
+// Returns the next byte of standard input, or EOF at its end or when a read failed, which
+// sets failed, errno (and on Windows the system's error) saying why. A read that a signal
+// interrupted is tried again, and a descriptor that another program left non-blocking is
+// waited on, not taken for a failure.
+int readStandardInputByte(bool& failed);
 
 // Writes count bytes to standard output's descriptor, all of them, waiting where a
 // descriptor left non-blocking is full; returns false when a write fails, errno saying why.

@@ -38,14 +38,21 @@ void waitFor(int descriptor, short events) {
 
 void prepareStandardInput() {}
 
-int readStandardInputByte() {
+int readStandardInputByte(bool& failed) {
   for (;;) {
     const int c = std::getc(stdin);
-    if (c != EOF || std::ferror(stdin) == 0 || !wouldBlock()) {
+    if (c != EOF || std::ferror(stdin) == 0) {
       return c;
     }
-    std::clearerr(stdin);
-    waitFor(STDIN_FILENO, POLLIN);
+    if (wouldBlock()) {
+      std::clearerr(stdin);
+      waitFor(STDIN_FILENO, POLLIN);
+    } else if (errno == EINTR && !interrupted()) {
+      std::clearerr(stdin);
+    } else {
+      failed = true;
+      return EOF;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// The seam on Windows: binary mode for piped input, the system's own error texts, and the
-// console the program may have been given by a double click.
+// The seam on Windows: binary mode for piped input, the system's own error texts in the
+// console's encoding, Ctrl+C, and the console the program may have been given by a double
+// click.
 
 #include <fcntl.h>
 #include <io.h>
@@ -10,24 +11,124 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <streambuf>
 
 #include "platform.h"
 
 namespace {
 
 std::atomic<bool> caught{false};
-HANDLE quizThread = nullptr;  // the thread that reads standard input
+HANDLE quizThread = nullptr;      // the thread that reads standard input
+HANDLE interruptEvent = nullptr;  // set once the flag is
+SRWLOCK readLock = SRWLOCK_INIT;  // held to cancel a read, and to enter or leave one
+bool reading = false;             // the quiz thread is in a read of a pipe or a file
+
+// Says whether the quiz thread is in a read of a pipe or a file, under readLock.
+void setReading(bool now) {
+  AcquireSRWLockExclusive(&readLock);
+  reading = now;
+  ReleaseSRWLockExclusive(&readLock);
+}
 
 // Runs on a thread of its own that the system starts for the event. The first Ctrl+C or
-// Ctrl+Break sets the flag and cancels the read that the quiz's thread waits in, which then
-// fails and ends the input; a later one, or any other event, is left to the system's
-// handler, which ends the program.
+// Ctrl+Break sets the flag and the event, which end a wait for a key at the console, and
+// ends a read of a pipe or a file that the quiz's thread waits in, which then fails and
+// ends the input. A later one ends the program at once, with the status that the system's
+// own handler gives on Windows (Wine's gives 0); any other event is left to that handler.
 BOOL WINAPI onControl(DWORD event) {
-  if ((event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) || caught.exchange(true)) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;
   }
-  CancelSynchronousIo(quizThread);
-  return TRUE;
+  if (caught.exchange(true)) {
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  }
+  SetEvent(interruptEvent);
+  // Only a read is cancelled: a cancelled write would lose the dialogue. A cancel that comes
+  // before the read has reached the system finds nothing to cancel, so it is tried again
+  // until the read has ended; the lock keeps the thread from leaving the read for a write
+  // while a cancel is under way.
+  for (;;) {
+    AcquireSRWLockExclusive(&readLock);
+    const bool inRead = reading;
+    if (inRead) {
+      CancelSynchronousIo(quizThread);
+    }
+    ReleaseSRWLockExclusive(&readLock);
+    if (!inRead) {
+      return TRUE;
+    }
+    Sleep(5);
+  }
+}
+
+// Waits until a key that types a character is pressed at console, taking other input
+// events (a key let go, Shift alone, the mouse) out of the way, or until the interrupt;
+// returns false for the interrupt. A console's read is never cancelled: the console would
+// go on with it and swallow the next line, and Wine's would answer no read again.
+bool waitForKey(HANDLE console) {
+  const HANDLE handles[] = {console, interruptEvent};
+  const DWORD count = interruptEvent != nullptr ? 2 : 1;
+  for (;;) {
+    if (caught) {
+      return false;
+    }
+    INPUT_RECORD record;
+    DWORD events = 0;
+    if (PeekConsoleInputW(console, &record, 1, &events) == 0) {
+      return true;  // the read tells what failed
+    }
+    if (events == 0) {
+      WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+    } else if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+               record.Event.KeyEvent.uChar.UnicodeChar != 0) {
+      return true;
+    } else {
+      ReadConsoleInputW(console, &record, 1, &events);
+    }
+  }
+}
+
+// A line typed at the console, read by the program itself rather than through the C
+// runtime, so that the read starts only once a key is pressed.
+struct ConsoleLine {
+  char bytes[1024];
+  DWORD next = 0;
+  DWORD end = 0;
+  bool ended = false;  // Ctrl+Z was typed: the input has ended
+};
+
+// Returns the next byte typed at console, or EOF at the end of the input, when the read
+// failed (failed is then set) or at the interrupt. Ctrl+Z ends the input, as the C
+// runtime's text mode has it.
+int readConsoleByte(HANDLE console, bool& failed) {
+  static ConsoleLine line;
+  if (line.next == line.end) {
+    if (line.ended || !waitForKey(console)) {
+      return EOF;
+    }
+    DWORD count = 0;
+    if (ReadFile(console, line.bytes, sizeof line.bytes, &count, nullptr) == 0 || count == 0) {
+      const DWORD error = GetLastError();
+      // Ctrl+C ends the read by itself, and the handler's thread may not have set the flag
+      // yet: wait a moment for it before the read counts as ended or failed.
+      WaitForSingleObject(interruptEvent, 100);
+      if (count == 0 && error != ERROR_SUCCESS && error != ERROR_OPERATION_ABORTED && !caught) {
+        _doserrno = error;  // as the C runtime keeps it, for describeLastFailure
+        errno = EINVAL;
+        failed = true;
+      }
+      return EOF;
+    }
+    line.next = 0;
+    line.end = count;
+  }
+  const char c = line.bytes[line.next++];
+  if (c == '\x1a') {
+    line.ended = true;
+    line.next = line.end;
+    return EOF;
+  }
+  return static_cast<unsigned char>(c);
 }
 
 bool isConsole(DWORD standardHandle) {
@@ -35,28 +136,117 @@ bool isConsole(DWORD standardHandle) {
   return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
-// The system's text for error, on one line, without its closing full stop and cut short to
-// size - 1 characters; false when the system has none.
+// Copies the UTF-8 text of length bytes into text, cut short at a whole character to
+// size - 1 bytes and ended by a NUL.
+void copyWholeCharacters(const char* utf8, std::size_t length, char* text, std::size_t size) {
+  std::size_t kept = length < size ? length : size - 1;
+  while (kept > 0 && kept < length && (static_cast<unsigned char>(utf8[kept]) & 0xC0) == 0x80) {
+    --kept;  // utf8[kept] continues a character: cut before that character
+  }
+  std::memcpy(text, utf8, kept);
+  text[kept] = '\0';
+}
+
+// The system's text for error in UTF-8, on one line, without its closing full stop and cut
+// short to size - 1 bytes; false when the system has none.
 bool describeSystemError(DWORD error, char* text, std::size_t size) {
-  // Formatted in a buffer of its own: FormatMessageA fails outright when the text is longer
-  // than the room it is given.
-  char whole[512];
-  const DWORD length = FormatMessageA(
+  // Formatted in a buffer of its own: FormatMessageW fails outright when the text is longer
+  // than the room it is given. Taken as UTF-16, since the ANSI code page the A form gives is
+  // not what a console shows (1250 against 852 for Slovak).
+  wchar_t wide[512];
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-      nullptr, error, 0, whole, static_cast<DWORD>(sizeof whole), nullptr);
-  std::size_t end = length;
-  while (end > 0 && (whole[end - 1] == ' ' || whole[end - 1] == '.' || whole[end - 1] == '\r' ||
-                     whole[end - 1] == '\n')) {
+      nullptr, error, 0, wide, static_cast<DWORD>(sizeof wide / sizeof wide[0]), nullptr);
+  DWORD end = length;
+  while (end > 0 && (wide[end - 1] == L' ' || wide[end - 1] == L'.' || wide[end - 1] == L'\r' ||
+                     wide[end - 1] == L'\n')) {
     --end;
   }
-  if (end == 0) {
+  char utf8[3 * (sizeof wide / sizeof wide[0])];
+  const int bytes = end == 0 ? 0
+                             : WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(end), utf8,
+                                                   static_cast<int>(sizeof utf8), nullptr, nullptr);
+  if (bytes <= 0) {
     return false;
   }
-  const std::size_t kept = end < size ? end : size - 1;
-  std::memcpy(text, whole, kept);
-  text[kept] = '\0';
+  copyWholeCharacters(utf8, static_cast<std::size_t>(bytes), text, size);
   return true;
 }
+
+// Standard error as the console shows it. What the program writes there is UTF-8 (the
+// reason from describeLastFailure; the rest is ASCII): to a console it goes as UTF-16, so
+// that every character shows, and elsewhere in the console's output code page, or the OEM
+// code page without a console, which a console that later shows the file reads.
+class StandardError : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+
+  // Writes the bytes in pieces of at most kPiece bytes cut at whole characters, each in one
+  // call: a failure line is a single piece.
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    std::streamsize done = 0;
+    while (done < count) {
+      std::streamsize piece = count - done < kPiece ? count - done : kPiece;
+      while (piece < count - done && piece > 1 &&
+             (static_cast<unsigned char>(bytes[done + piece]) & 0xC0) == 0x80) {
+        --piece;
+      }
+      if (!writePiece(bytes + done, static_cast<int>(piece))) {
+        break;
+      }
+      done += piece;
+    }
+    return done;
+  }
+
+ private:
+  static constexpr std::streamsize kPiece = 256;
+
+  static bool writePiece(const char* utf8, int count) {
+    // Each line feed may become a carriage return and a line feed.
+    wchar_t wide[2 * kPiece];
+    int length = 0;
+    for (int start = 0; start < count;) {
+      int end = start;
+      while (end < count && utf8[end] != '\n') {
+        ++end;
+      }
+      if (end > start) {
+        length += MultiByteToWideChar(CP_UTF8, 0, utf8 + start, end - start, wide + length,
+                                      static_cast<int>(2 * kPiece) - length);
+      }
+      if (end < count) {
+        wide[length++] = L'\r';
+        wide[length++] = L'\n';
+      }
+      start = end + 1;
+    }
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0) {
+      DWORD written = 0;
+      return WriteConsoleW(handle, wide, static_cast<DWORD>(length), &written, nullptr) != 0;
+    }
+    UINT codePage = GetConsoleOutputCP();
+    if (codePage == 0) {
+      codePage = GetOEMCP();
+    }
+    char bytes[4 * kPiece];
+    const int size = WideCharToMultiByte(codePage, 0, wide, length, bytes,
+                                         static_cast<int>(sizeof bytes), nullptr, nullptr);
+    // Binary, since the line ends are already the console's.
+    DWORD written = 0;
+    return size >= 0 &&
+           WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) != 0 &&
+           written == static_cast<DWORD>(size);
+  }
+};
 
 }  // namespace
 
@@ -66,11 +256,43 @@ void prepareStandardInput() {
   }
 }
 
+int readStandardInputByte(bool& failed) {
+  static const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  static const bool console = isConsole(STD_INPUT_HANDLE);  // asked once: a call costs
+  if (console) {
+    return readConsoleByte(input, failed);
+  }
+  setReading(true);
+  const int c = caught ? EOF : std::getc(stdin);
+  setReading(false);
+  failed = c == EOF && std::ferror(stdin) != 0;
+  return c;
+}
+
+bool writeStandardOutput(const char* bytes, std::size_t count) {
+  // _write keeps the text mode's line ends.
+  while (count > 0) {
+    const unsigned piece = count < 0x10000 ? static_cast<unsigned>(count) : 0x10000;
+    const int written = _write(1, bytes, piece);
+    if (written <= 0) {
+      return false;
+    }
+    const std::size_t done =
+        static_cast<std::size_t>(written) < count ? static_cast<std::size_t>(written) : count;
+    bytes += done;
+    count -= done;
+  }
+  return true;
+}
+
 bool closeStandardOutput() {
-  // The descriptor is closed, not the FILE: the C++ runtime still flushes stdout on its way
-  // out, which does nothing once the buffer is empty.
-  const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  return _close(_fileno(stdout)) == 0 && flushed;
+  const bool flushed = standardOutputBuffer().pubsync() == 0;
+  return _close(1) == 0 && flushed;
+}
+
+std::streambuf& standardErrorBuffer() {
+  static StandardError buffer;
+  return buffer;
 }
 
 void describeLastFailure(char* text, std::size_t size) {
@@ -87,12 +309,19 @@ void describeLastFailure(char* text, std::size_t size) {
 }
 
 void catchInterrupt() {
+  interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &quizThread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(onControl, TRUE);
 }
 
 bool interrupted() { return caught; }
+
+bool outputIsTerminal() { return isConsole(STD_OUTPUT_HANDLE); }
+
+// What the system's own handler gives a console program that Ctrl+C ends: cmd.exe shows it
+// as -1073741510, and a caller can tell an interrupt from a failure by it.
+int endByInterrupt() { return static_cast<int>(STATUS_CONTROL_C_EXIT); }
 
 ConsoleFacts consoleFacts() {
   DWORD processes[2];

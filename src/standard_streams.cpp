@@ -1,6 +1,5 @@
 // The console's standard input and output as stream buffers over the platform's calls.
 
-#include <cerrno>
 #include <cstdio>
 #include <streambuf>
 
@@ -11,8 +10,8 @@ namespace {
 
 // Standard input one byte at a time: a byte is handed on as soon as it is read, so a word
 // typed at a terminal or sent down a pipe is read at once, and nothing is kept but the bytes
-// at hand. The C library's error indicator tells a failed read from the end of input; the
-// reason is taken at once, before anything else can change errno.
+// at hand. The reason for a failed read is taken at once, before anything else can change
+// errno.
 class StandardInput : public std::streambuf {
  public:
   const char* failure() const { return failed_ ? reason_ : nullptr; }
@@ -56,30 +55,22 @@ class StandardInput : public std::streambuf {
     return 0;
   }
 
-  // Returns the next byte, or EOF when the input ends, fails or is interrupted.
+  // Returns the next byte, or EOF when the input ends, fails or is interrupted. A read that
+  // fails after the interrupt, which may have ended it so, is no failure.
   int nextByte() {
-    for (;;) {
-      if (failed_ || interrupted()) {
-        endLineAfterInterrupt();
-        return EOF;
-      }
-      const int c = readStandardInputByte();
+    if (!failed_ && !interrupted()) {
+      bool failed = false;
+      const int c = readStandardInputByte(failed);
       if (c != EOF) {
         return c;
       }
-      if (std::ferror(stdin) == 0) {
-        return EOF;
+      if (failed && !interrupted()) {
+        describeLastFailure(reason_, sizeof reason_);
+        failed_ = true;
       }
-      if (interrupted() || errno == EINTR) {
-        // The interrupt ends the input, however the read it met ended; a read that another
-        // signal cut short is tried again.
-        std::clearerr(stdin);
-        continue;
-      }
-      describeLastFailure(reason_, sizeof reason_);
-      failed_ = true;
-      return EOF;
     }
+    endLineAfterInterrupt();
+    return EOF;
   }
 
   // At a terminal the interrupt leaves the cursor after the prompt and the echoed ^C: what

@@ -182,6 +182,17 @@ shows() {
   return 1
 }
 
+# prompted [FILE]: waits up to 60 s until what the terminal shows (or FILE holds) ends with
+# the prompt '>': the whole question is written and the program waits for its answer.
+# (Matching '>' anywhere would take the "Otazka>" of a question still being written.)
+prompted() {
+  for _ in $(seq 1 120); do
+    [ "$(flat "${1:-}" | tail -c 1)" = '>' ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # ended_within SECONDS: whether the program ended by itself within SECONDS; leaves its status
 # in $status.
 ended_within() {
@@ -202,7 +213,7 @@ ended_within() {
 interrupted() {
   local name=$1
   start "2>$work/$name.err"
-  if ! shows 'Odpovedaj cislom 1-5 alebo ukonci 0' || ! shows '>'; then
+  if ! shows 'Odpovedaj cislom 1-5 alebo ukonci 0' || ! prompted; then
     fail "$name: no opening and prompt: $(head -c 300 "$work/screen.raw")"
     stop
     return

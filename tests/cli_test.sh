@@ -110,7 +110,7 @@ elif command -v script >/dev/null; then
   fi
 
   start_command "while true; do $(printf '%q ' "${program[@]}"); done"
-  if shows '>'; then
+  if prompted; then
     sleep 0.5
     send '\003'
     if ended_within 10 && [ "$(grep -ac '^PROGRAM Velkorin' "$work/screen.raw")" -eq 1 ]; then
@@ -124,7 +124,7 @@ elif command -v script >/dev/null; then
   stop
 
   start_command "$(printf '%q ' perl -e "$nonblocking_script" 0,1 "${program[@]}") 2>$work/nonblocking-tty.err"
-  if shows '>'; then
+  if prompted; then
     send '1\r'
     shows 'ZLE:' && send '0\r'
     if ended_within 30 && [ "$status" -eq 0 ] && [ ! -s "$work/nonblocking-tty.err" ] &&

@@ -40,12 +40,22 @@ TEST(DescribeLastFailure, IsTheSystemsTextTruncatedOrNothing) {
 }
 
 #ifdef _WIN32
-// The C runtime maps many system errors to EINVAL; the system's own text says more.
+// The system's text for error in UTF-8, up to its first full stop or line end.
+std::string systemText(DWORD error) {
+  wchar_t wide[128];
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, wide, 128, nullptr);
+  char utf8[512];
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8,
+                                        static_cast<int>(sizeof utf8), nullptr, nullptr);
+  const std::string whole(utf8, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+  return whole.substr(0, whole.find_first_of(".\r\n"));
+}
+
+// The C runtime maps many system errors to EINVAL; the system's own text says more, in
+// UTF-8 whatever the code pages.
 TEST(DescribeLastFailure, NamesTheSystemsErrorWhereErrnoSaysInvalidArgument) {
-  char expected[64];
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_NO_DATA,
-                 0, expected, sizeof expected, nullptr);
-  const std::string want(expected, std::strcspn(expected, ".\r\n"));
+  const std::string want = systemText(ERROR_NO_DATA);
   ASSERT_FALSE(want.empty());
   errno = EINVAL;
   _doserrno = ERROR_NO_DATA;
@@ -56,6 +66,10 @@ TEST(DescribeLastFailure, NamesTheSystemsErrorWhereErrnoSaysInvalidArgument) {
   errno = EINVAL;
   _doserrno = ERROR_NO_DATA;
   EXPECT_EQ(lastFailure(8), want.substr(0, 7));
+  // A system error without a text of its own leaves errno's, never an empty reason.
+  errno = EINVAL;
+  _doserrno = 0x2000BEEF;  // an application's code, which the system has no text for
+  EXPECT_EQ(lastFailure(64), std::strerror(EINVAL));
 }
 #endif
 
@@ -73,7 +87,7 @@ int closeFile(int fd) { return close(fd); }
 // standard output back afterwards and returns what closeStandardOutput said.
 bool closedWith(bool alreadyClosed) {
   std::fflush(stdout);
-  const int out = fileno(stdout);
+  const int out = 1;  // standard output's descriptor
   const int saved = duplicate(out);
   if (alreadyClosed) {
     closeFile(out);

@@ -12,7 +12,7 @@ program=("${@:2}" "$1")
 source "$(dirname "$0")/cli_lib.sh"
 # 1. Alone on its console: the results stay on screen until Enter.
 start
-if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && shows '>'; then
+if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && prompted; then
   send '0\r'
   if shows 'Vysledky:OK 0ZLE 0Stlac Enter pre ukoncenie'; then
     sleep 2
@@ -35,7 +35,7 @@ stop
 
 # 2. Standard output to a file, standard input the console: no wait, the dialogue alone.
 start ">$work/file.raw"
-if shows '>' "$work/file.raw"; then
+if prompted "$work/file.raw"; then
   send '0\r'
   if ! ended_within 30; then
     fail "to a file: waited after the results"
@@ -61,7 +61,7 @@ if [ -w /dev/full ]; then
 fi
 # 4. Started from a Command Prompt, which shares the console and keeps it open: no wait.
 start_command "$(printf '%q ' "${program[@]:0:${#program[@]}-1}") cmd /c $(printf '%q' "$(winepath -w "${program[-1]}" 2>/dev/null)")"
-if shows '>'; then
+if prompted; then
   send '0\r'
   if ended_within 30 && [ "$status" -eq 0 ] && shows 'Vysledky:OK0ZLE0'; then
     pass
@@ -73,6 +73,100 @@ else
 fi
 stop
 
-# 5. Ctrl+C: the results, then status 130.
-interrupted ctrl-c
+# 5. Ctrl+C. The status of a program that Ctrl+C ended is STATUS_CONTROL_C_EXIT, 0xC000013A,
+#    of which Wine hands on the low byte.
+interrupt_status=$((0xC000013A & 0xff))
+
+# ctrl_c NAME SECOND [ANSWERS]: at a console of its own, answers 1 (or pastes ANSWERS and
+# presses Ctrl+C 0.3 s later, while the quiz still writes); after Ctrl+C the results and the
+# wait for Enter, as after 0, then SECOND (enter, or ctrl-c, which ends the wait at once):
+# the interrupt's status, nothing on standard error.
+ctrl_c() {
+  local name=$1 second=$2 answers=${3:-}
+  start "2>$work/$name.err"
+  if ! shows 'Odpovedaj cislom 1-5 alebo ukonci 0' || ! prompted; then
+    fail "$name: no opening and prompt: $(head -c 300 "$work/screen.raw")"
+    stop
+    return
+  fi
+  if [ -n "$answers" ]; then
+    send "$answers\r"
+    sleep 0.3
+  else
+    send '1\r'
+    shows 'ZLE:' || fail "$name: no score line after the answer"
+    sleep 1
+  fi
+  send '\003'
+  if ! shows 'Vysledky:' || ! shows 'Stlac Enter pre ukoncenie'; then
+    fail "$name: no results and wait after Ctrl+C: $(flat | tail -c 200)"
+  else
+    sleep 1
+    if ! kill -0 "$quiz_pid" 2>/dev/null; then
+      fail "$name: did not wait after the results"
+    fi
+    if [ "$second" = enter ]; then send '\r'; else send '\003'; fi
+    if ! ended_within 30; then
+      fail "$name: still running after $second"
+    elif [ "$status" -ne $interrupt_status ] || [ -s "$work/$name.err" ]; then
+      fail "$name: status $status, standard error: $(head -c 200 "$work/$name.err")"
+    elif ! flat | grep -Eq 'Vysledky:OK[0-9]+ZLE[0-9]+Stlac'; then
+      fail "$name: not the results: $(flat | tail -c 200)"
+    else
+      pass
+    fi
+  fi
+  stop
+}
+ctrl_c ctrl-c-then-enter enter
+ctrl_c ctrl-c-twice ctrl-c
+# While it writes: Ctrl+C must not cut a write short, or the results would be lost.
+pasted=$(printf '1 %.0s' $(seq 1 300))
+for run in 1 2 3 4 5; do
+  ctrl_c "ctrl-c-while-writing-$run" enter "$pasted"
+done
+
+# 6. Ctrl+C with standard output to a file: no wait, the dialogue and its results whole.
+start ">$work/interrupted-file.raw 2>$work/interrupted-file.err"
+if prompted "$work/interrupted-file.raw"; then
+  send '\003'
+  if ! ended_within 30; then
+    fail "Ctrl+C, output to a file: still running"
+  else
+    lines interrupted-file
+    if [ "$status" -eq $interrupt_status ] && [ ! -s "$work/interrupted-file.err" ] &&
+      shape interrupted-file; then
+      pass
+    else
+      fail "Ctrl+C, output to a file: status $status, standard error: $(head -c 200 "$work/interrupted-file.err")"
+    fi
+  fi
+else
+  fail "Ctrl+C, output to a file: no prompt in it: $(head -c 300 "$work/interrupted-file.raw")"
+fi
+stop
+
+# 7. The failure line in the console's own encoding. With a Slovak locale (ANSI code page
+#    1250, OEM code page 852), the reason for a read error, "Nespravna funkcia" with an a
+#    acute, reaches a pipe in 852 (0xA0; 1250 would give 0xE1, which 852 shows as a sharp
+#    s) and shows on the console as the letter it is.
+if locale -a 2>/dev/null | grep -qix 'sk_SK.utf-\?8'; then
+  mkdir -p "$work/folder"
+  LC_ALL=sk_SK.UTF-8 LANG=sk_SK.UTF-8 "${program[@]}" <"$work/folder" >/dev/null 2>"$work/slovak.err"
+  if [ "$(od -An -tx1 "$work/slovak.err" | tr -d ' \n')" = \
+    "$(printf 'velkorin: read error: Nespr\240vna funkcia\r\n' | od -An -tx1 | tr -d ' \n')" ]; then
+    pass
+  else
+    fail "Slovak, to a pipe: $(od -c "$work/slovak.err" | head -n 4)"
+  fi
+  start_command "LC_ALL=sk_SK.UTF-8 LANG=sk_SK.UTF-8 $(printf '%q ' "${program[@]}") <$work/folder"
+  if ended_within 30 && shows 'velkorin: read error: Nesprávna funkcia'; then
+    pass
+  else
+    fail "Slovak, on the console: $(flat | tail -c 100)"
+  fi
+  stop
+else
+  echo "SKIP: the failure line in a Slovak locale (needs the locale sk_SK.UTF-8: locales-all)"
+fi
 finish
