@@ -9,18 +9,12 @@
 #include "qcode_table.h"
 #include "quiz_loop.h"
 
-namespace {
-
-// Called by operator new when memory runs out: keeps what the quiz wrote, says why it ends
-// and ends at once, with no exception to throw and nothing more to allocate.
-[[noreturn]] void endForLackOfMemory() {
+void endForLackOfMemory() {
   standardOutputBuffer().pubsync();
   // The runtime's own stream, made before main: this line is plain ASCII, with no reason.
   reportFailure(std::cerr, Failure::MemoryExhausted, "");
   std::_Exit(1);
 }
-
-}  // namespace
 
 bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed) {
   return console.aloneOnConsole && console.inputIsConsole && console.outputIsConsole &&

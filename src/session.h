@@ -11,6 +11,11 @@
 // it, and no write has failed.
 bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed);
 
+// Called by operator new when memory runs out: writes what standardOutputBuffer holds, then
+// the line "velkorin: memory exhausted" to standard error, and ends the process at once with
+// status 1, with nothing to throw and nothing more to allocate.
+[[noreturn]] void endForLackOfMemory();
+
 // Writes the line "Stlac Enter pre ukoncenie" to out and flushes it.
 void printEnterPrompt(std::ostream& out);
 

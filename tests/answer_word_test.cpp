@@ -37,6 +37,11 @@ TEST(ReadAnswerWord, ConvertsLikeAtoiAndLeavesTheSeparatorAfterTheWord) {
       {"- 3", 0, " 3"},
       {"+-3", 0, ""},
       {"0x3", 0, ""},
+      // The characters either side of the digits, '/' and ':', are no digits.
+      {"1:", 1, ""},
+      {"7/ 2", 7, " 2"},
+      {":3", 0, ""},
+      {"/5", 0, ""},
       {"", 0, ""},
       {" \n ", 0, ""},
       {zeros + "3 1", 3, " 1"},

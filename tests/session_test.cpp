@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <sstream>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -31,5 +43,30 @@ TEST(PrintEnterPrompt, WritesItsLine) {
   printEnterPrompt(out);
   EXPECT_EQ(out.str(), "Stlac Enter pre ukoncenie\n");
 }
+
+#if GTEST_HAS_DEATH_TEST
+#ifdef _WIN32
+int openForWriting(const char* path) { return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC, 0600); }
+void becomeStandardOutput(int file) { _dup2(file, 1); }
+#else
+int openForWriting(const char* path) { return open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600); }
+void becomeStandardOutput(int file) { dup2(file, 1); }
+#endif
+
+// What the quiz wrote but had not flushed when memory ran out reaches standard output first.
+TEST(EndForLackOfMemory, WritesWhatTheQuizWroteThenItsLineAndEndsWithOne) {
+  const std::string path = ::testing::TempDir() + "velkorin-memory-exhausted.out";
+  EXPECT_EXIT(
+      {
+        becomeStandardOutput(openForWriting(path.c_str()));
+        std::ostream out(&standardOutputBuffer());
+        out << "OK: 3  ZLE: ";
+        endForLackOfMemory();
+      },
+      ::testing::ExitedWithCode(1), "velkorin: memory exhausted");
+  std::ifstream written(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "OK: 3  ZLE: ");
+}
+#endif
 
 }  // namespace
