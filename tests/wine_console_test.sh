@@ -78,7 +78,7 @@ stop
 interrupt_status=$((0xC000013A & 0xff))
 
 # ctrl_c NAME SECOND [ANSWERS]: at a console of its own, answers 1 (or pastes ANSWERS and
-# presses Ctrl+C 0.3 s later, while the quiz still writes); after Ctrl+C the results and the
+# presses Ctrl+C while the quiz writes the questions they answer); after Ctrl+C the results and the
 # wait for Enter, as after 0, then SECOND (enter, or ctrl-c, which ends the wait at once):
 # the interrupt's status, nothing on standard error.
 ctrl_c() {
@@ -90,8 +90,12 @@ ctrl_c() {
     return
   fi
   if [ -n "$answers" ]; then
+    # Ctrl+C once three of them are judged: the quiz is writing the rest.
     send "$answers\r"
-    sleep 0.3
+    for _ in $(seq 1 600); do
+      [ "$(flat | grep -o 'ZLE:' | wc -l)" -ge 3 ] && break
+      sleep 0.05
+    done
   else
     send '1\r'
     shows 'ZLE:' || fail "$name: no score line after the answer"
