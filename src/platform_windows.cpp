@@ -107,12 +107,15 @@ int readConsoleByte(HANDLE console, bool& failed) {
       return EOF;
     }
     DWORD count = 0;
-    if (ReadFile(console, line.bytes, sizeof line.bytes, &count, nullptr) == 0 || count == 0) {
-      const DWORD error = GetLastError();
+    const bool read = ReadFile(console, line.bytes, sizeof line.bytes, &count, nullptr) != 0;
+    if (!read || count == 0) {
+      // Only a failed call has an error of its own: after one that succeeded, the last
+      // error is an older call's.
+      const DWORD error = read ? ERROR_SUCCESS : GetLastError();
       // Ctrl+C ends the read by itself, and the handler's thread may not have set the flag
       // yet: wait a moment for it before the read counts as ended or failed.
       WaitForSingleObject(interruptEvent, 100);
-      if (count == 0 && error != ERROR_SUCCESS && error != ERROR_OPERATION_ABORTED && !caught) {
+      if (error != ERROR_SUCCESS && error != ERROR_OPERATION_ABORTED && !caught) {
         _doserrno = error;  // as the C runtime keeps it, for describeLastFailure
         errno = EINVAL;
         failed = true;
@@ -136,11 +139,14 @@ bool isConsole(DWORD standardHandle) {
   return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
+// Whether byte continues a UTF-8 character rather than beginning one.
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // Copies the UTF-8 text of length bytes into text, cut short at a whole character to
 // size - 1 bytes and ended by a NUL.
 void copyWholeCharacters(const char* utf8, std::size_t length, char* text, std::size_t size) {
   std::size_t kept = length < size ? length : size - 1;
-  while (kept > 0 && kept < length && (static_cast<unsigned char>(utf8[kept]) & 0xC0) == 0x80) {
+  while (kept > 0 && kept < length && continuesCharacter(utf8[kept])) {
     --kept;  // utf8[kept] continues a character: cut before that character
   }
   std::memcpy(text, utf8, kept);
@@ -193,8 +199,7 @@ class StandardError : public std::streambuf {
     std::streamsize done = 0;
     while (done < count) {
       std::streamsize piece = count - done < kPiece ? count - done : kPiece;
-      while (piece < count - done && piece > 1 &&
-             (static_cast<unsigned char>(bytes[done + piece]) & 0xC0) == 0x80) {
+      while (piece < count - done && piece > 1 && continuesCharacter(bytes[done + piece])) {
         --piece;
       }
       if (!writePiece(bytes + done, static_cast<int>(piece))) {
@@ -242,8 +247,7 @@ class StandardError : public std::streambuf {
                                          static_cast<int>(sizeof bytes), nullptr, nullptr);
     // Binary, since the line ends are already the console's.
     DWORD written = 0;
-    return size >= 0 &&
-           WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) != 0 &&
+    return WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) != 0 &&
            written == static_cast<DWORD>(size);
   }
 };
