@@ -153,11 +153,12 @@ trap 'stop; rm -rf "$work"' EXIT
 
 # start [REDIRECTION]: starts the program in a terminal, a pty that script(1) makes, with
 # standard output redirected as REDIRECTION says; what it draws there lands in screen.raw.
-# start_command COMMAND: the same for a command line of the caller's.
+# start_command COMMAND: the same for a command line of the caller's. script(1) runs it with
+# $SHELL, which may be sh, or unset under CI: bash is named, since printf %q quotes for bash.
 start() { start_command "$(printf '%q ' "${program[@]}") $*"; }
 start_command() {
   local command=$1
-  coproc QUIZ { script -qfec "$command" /dev/null; }
+  coproc QUIZ { SHELL=$BASH script -qfec "$command" /dev/null; }
   quiz_pid=$QUIZ_PID
   exec {from_quiz}<&"${QUIZ[0]}" {to_quiz}>&"${QUIZ[1]}"  # kept for the reader below
   : >"$work/screen.raw"
