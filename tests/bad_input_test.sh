@@ -297,12 +297,14 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null && [ -f "$preload" ]; t
   # together with a read or a close that fails: each run ends with status 0, or with status
   # 1 and one line; a read error names the read's own reason, never the allocation's.
   printf '1 2 3\n' >"$work/sweep.in"
-  # sweep_case NAME INPUT OUTPUT REASON STRACE-ARGS...: one run per N; REASON is what a read
-  # error must name.
+  # sweep_case NAME INPUT OUTPUT REASON STRACE-ARGS...: one run per N, until five runs in a
+  # row end without running out of memory: N is then past the last allocation. REASON is
+  # what a read error must name.
   sweep_case() {
-    local name=$1 input=$2 output=$3 reason=$4 n line
+    local name=$1 input=$2 output=$3 reason=$4 n line past=0
     shift 4
-    for n in $(seq 1 34); do
+    for n in $(seq 1 500); do
+      [ $past -lt 5 ] || break
       strace -o /dev/null -E LD_PRELOAD="$preload" -E VELKORIN_FAIL_ALLOCATIONS="1,$n-" "$@" \
         "${program[@]}" <"$input" >"$output" 2>"$work/sweep.err"
       status=$?
@@ -315,8 +317,9 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null && [ -f "$preload" ]; t
       elif [ "${line#velkorin: read error}" != "$line" ] && [ "$line" != "velkorin: read error: $reason" ]; then
         fail "$name, allocations failing from $n: $line"
       fi
+      past=$((past + 1))
       case $line in
-        "velkorin: memory exhausted") sweep_memory=$((sweep_memory + 1)) ;;
+        "velkorin: memory exhausted") sweep_memory=$((sweep_memory + 1)) past=0 ;;
         "velkorin: read error"*) sweep_read=$((sweep_read + 1)) ;;
         "velkorin: write error"*) sweep_write=$((sweep_write + 1)) ;;
       esac
