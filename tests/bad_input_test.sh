@@ -141,6 +141,7 @@ peak() {
 # answers N: N answers, then 0.
 answers() { for i in $(seq 1 "$1"); do printf '%d ' $((i % 6 + 1)); done; echo 0; }
 answers 10 >"$work/few.in"
+printf '1 2 0\n' >"$work/close.in"  # a short session, for the failing close and the ulimit
 plain_native=0
 [ "${VELKORIN_PLAIN_NATIVE:-0}" = 1 ] && [ ${#program[@]} -eq 1 ] && plain_native=1
 if [ $plain_native = 1 ] && [ -x /usr/bin/time ]; then
@@ -251,7 +252,6 @@ ended_well() {
 if [ $plain_native = 1 ] && command -v strace >/dev/null; then
   # A close that fails, as on a network file system: strace makes close(1) on the output
   # file fail with EIO; the dialogue is whole and the failure is reported.
-  printf '1 2 0\n' >"$work/close.in"
   strace -o /dev/null -P "$work/close.raw" -e trace=close -e inject=close:error=EIO \
     "${program[@]}" <"$work/close.in" >"$work/close.raw" 2>"$work/close.err"
   status=$?
