@@ -11,10 +11,14 @@ include(CheckLinkerFlag)
 
 add_library(velkorin_build_flags INTERFACE)
 
-# Taken once, like CXXFLAGS, so that a later configure without it keeps it.
+# Taken once, like CXXFLAGS, so that a later configure without it keeps it. Each flag goes
+# on the compiles once: debhelper has already appended CPPFLAGS to CXXFLAGS, and a flag
+# that CXXFLAGS holds is not given again.
 set(VELKORIN_CPPFLAGS "$ENV{CPPFLAGS}"
   CACHE STRING "Preprocessor flags for every compile (CPPFLAGS at the first configure)")
 separate_arguments(packager_cppflags NATIVE_COMMAND "${VELKORIN_CPPFLAGS}")
+separate_arguments(packager_cxxflags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+list(REMOVE_ITEM packager_cppflags ${packager_cxxflags})
 target_compile_options(velkorin_build_flags INTERFACE ${packager_cppflags})
 
 if(CMAKE_BUILD_TYPE STREQUAL "None")
