@@ -1,24 +1,16 @@
-// Micro-benchmarks of drawing one question and printing it into a stream that discards.
+// Micro-benchmarks of drawing one question and saying it into a string that is reused.
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdlib>
-#include <ostream>
-#include <streambuf>
+#include <string>
 #include <vector>
 
 #include "qcode_table.h"
 #include "quiz_question.h"
 
 namespace {
-
-// Takes every byte and keeps none, so that only the formatting is measured.
-class NullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char* /*s*/, std::streamsize n) override { return n; }
-};
 
 void drawOneQuestion(benchmark::State& state) {
   const QCodeTable table = buildQCodeTable();
@@ -36,11 +28,12 @@ void printOneQuestion(benchmark::State& state) {
   for (QuizQuestion& question : questions) {
     question = drawQuestion(table);
   }
-  NullBuffer discard;
-  std::ostream out(&discard);
+  std::string text;
   std::size_t next = 0;
   for (auto _ : state) {
-    printQuestion(out, table, questions[next++ % questions.size()]);
+    text.clear();
+    printQuestion(text, table, questions[next++ % questions.size()]);
+    benchmark::DoNotOptimize(text.data());
   }
 }
 BENCHMARK(printOneQuestion);

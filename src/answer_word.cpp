@@ -1,42 +1,66 @@
 #include "answer_word.h"
 
 #include <algorithm>
-#include <istream>
 #include <limits>
 
 namespace {
 
-using Traits = std::istream::traits_type;
-
-bool isSeparator(Traits::int_type c) {
+bool isSeparator(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(Traits::int_type c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Clamped so that a number too large for int can neither end the quiz nor name an option.
+constexpr long long kMax = std::numeric_limits<int>::max();
+constexpr long long kMin = std::numeric_limits<int>::min();
+
+// Returns the value of the word read so far and makes the reader ready for the next one.
+int finishWord(AnswerWordReader& reader) {
+  const long long magnitude = reader.magnitude;
+  const int value =
+      static_cast<int>(reader.negative ? std::max(-magnitude, kMin) : std::min(magnitude, kMax));
+  reader = AnswerWordReader{};
+  return value;
+}
 
 }  // namespace
 
-int readAnswerWord(std::istream& in) {
-  // Read from the stream buffer itself, so that a word of any length costs one call a
-  // character rather than a sentry; snextc takes the character at hand and returns the next.
-  std::streambuf& input = *in.rdbuf();
-  Traits::int_type c = input.sgetc();
-  while (isSeparator(c)) {
-    c = input.snextc();
+bool takeAnswerByte(AnswerWordReader& reader, char byte, int& value) {
+  using Stage = AnswerWordReader::Stage;
+  if (isSeparator(byte)) {
+    if (reader.stage == Stage::Between) {
+      return false;
+    }
+    value = finishWord(reader);
+    return true;
   }
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') {
-    c = input.snextc();
+  switch (reader.stage) {
+    case Stage::Between:
+      // A word begins: its sign, its first digit, or neither, which makes it 0.
+      reader.negative = byte == '-';
+      reader.stage = byte == '-' || byte == '+' || isDigit(byte) ? Stage::Number : Stage::Rest;
+      if (isDigit(byte)) {
+        reader.magnitude = byte - '0';
+      }
+      break;
+    case Stage::Number:
+      if (isDigit(byte)) {
+        reader.magnitude = std::min(reader.magnitude * 10 + (byte - '0'), kMax + 1);
+      } else {
+        reader.stage = Stage::Rest;
+      }
+      break;
+    case Stage::Rest:
+      break;
   }
-  // Clamped so that a number too large for int can neither end the quiz nor name an option.
-  constexpr long long kMax = std::numeric_limits<int>::max();
-  constexpr long long kMin = std::numeric_limits<int>::min();
-  long long magnitude = 0;  // kept at most one past kMax, so it never overflows
-  for (; isDigit(c); c = input.snextc()) {
-    magnitude = std::min(magnitude * 10 + (c - '0'), kMax + 1);
+  return false;
+}
+
+bool endAnswerInput(AnswerWordReader& reader, int& value) {
+  if (reader.stage == AnswerWordReader::Stage::Between) {
+    return false;
   }
-  while (!Traits::eq_int_type(c, Traits::eof()) && !isSeparator(c)) {
-    c = input.snextc();
-  }
-  return static_cast<int>(negative ? std::max(-magnitude, kMin) : std::min(magnitude, kMax));
+  value = finishWord(reader);
+  return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The quiz dialogue: questions, answers, judging, score and results, and the failure line
-// when a read or a write fails.
+// The quiz dialogue on streams, as the console holds it: answers read from one, the text and
+// the failures written to others.
 
 #include <functional>
 #include <iosfwd>
@@ -22,11 +22,17 @@ struct QuizStreams {
   FailureDescriber describeWriteFailure;
 };
 
+// Skips separators (space, tab, line feed, vertical tab, form feed, carriage return), reads
+// one word and returns its value as takeAnswerByte gives it; 0 when input ends before a word.
+// The word is read past, not kept, and the separator after it stays in the input.
+int readAnswerWord(std::istream& in);
+
 // Holds the whole quiz on streams until an answer converts to 0 or input ends, then writes
-// the results; returns the exit status. That is 0, unless a write to out failed, which
-// stops the quiz at once, or a read from in failed, which ends it like the end of input
-// without judging the word it cut short; either returns 1 and writes one "velkorin: ..."
-// line on err, for the failure that came first.
+// the results; returns the exit status. Each prompt is flushed before the answer is read,
+// and each of the score line's two empty lines is flushed as it is written. The status is 0,
+// unless a write to out failed, which stops the quiz at once, or a read from in failed, which
+// ends it like the end of input without judging the word it cut short; either returns 1 and
+// writes one "velkorin: ..." line on err, for the failure that came first.
 // Requires: every question nextQuestion returns was drawn for table.
 int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
             const QuizStreams& streams);

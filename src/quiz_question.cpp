@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <ostream>
+
+static_assert(kOptionCount < 10, "printQuestion writes each option number as one digit");
 
 namespace {
 
@@ -35,10 +36,16 @@ QuestionSource drawingFrom(const QCodeTable& table) {
   return [&table] { return drawQuestion(table); };
 }
 
-void printQuestion(std::ostream& out, const QCodeTable& table, const QuizQuestion& question) {
-  out << "Otazka> " << askedText(table[question.correctIndex], question.direction) << '\n';
-  for (std::size_t k = 0; k < question.candidates.size(); ++k) {
-    out << k + 1 << ". " << optionText(table[question.candidates[k]], question.direction) << '\n';
+void printQuestion(std::string& text, const QCodeTable& table, const QuizQuestion& question) {
+  text += "Otazka> ";
+  text += askedText(table[question.correctIndex], question.direction);
+  text += '\n';
+  char number = '1';
+  for (const std::size_t row : question.candidates) {
+    text += number++;
+    text += ". ";
+    text += optionText(table[row], question.direction);
+    text += '\n';
   }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// Draws one quiz question at random from the table and prints it.
+// Draws one quiz question at random from the table and says it.
 
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <iosfwd>
 #include <string>
 
 #include "qcode_table.h"
@@ -44,9 +43,9 @@ using QuestionSource = std::function<QuizQuestion()>;
 // asks them. Requires: table outlives the source.
 QuestionSource drawingFrom(const QCodeTable& table);
 
-// Writes the question line and the five option lines, each ended by '\n'; does not flush.
+// Appends the question line and the five option lines, each ended by '\n', to text.
 // Requires: question was drawn for table.
-void printQuestion(std::ostream& out, const QCodeTable& table, const QuizQuestion& question);
+void printQuestion(std::string& text, const QCodeTable& table, const QuizQuestion& question);
 
 // Returns the side of entry that the question line shows for direction.
 const std::string& askedText(const QCodeEntry& entry, QuizDirection direction);

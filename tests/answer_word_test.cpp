@@ -2,11 +2,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "quiz_loop.h"
 
 namespace {
+
+// Feeds input to reader, as it arrives in a piece, and adds the value of each word it ends
+// to values.
+void feed(AnswerWordReader& reader, const std::string& input, std::vector<int>& values) {
+  int value = 0;
+  for (const char byte : input) {
+    if (takeAnswerByte(reader, byte, value)) {
+      values.push_back(value);
+    }
+  }
+}
+
+// The values of every word in input, read from it cut into two pieces at split and then
+// ended.
+std::vector<int> wordValues(const std::string& input, std::size_t split) {
+  AnswerWordReader reader;
+  std::vector<int> values;
+  feed(reader, input.substr(0, split), values);
+  feed(reader, input.substr(split), values);
+  int value = 0;
+  if (endAnswerInput(reader, value)) {
+    values.push_back(value);
+  }
+  return values;
+}
+
+TEST(AnswerWordReader, GivesTheSameWordsWhereverTheInputIsCut) {
+  static const struct {
+    std::string input;
+    std::vector<int> values;
+  } kCases[] = {
+      {"", {}},
+      {" \t\r\n\v\f", {}},
+      {"3", {3}},
+      {"12 4\n", {12, 4}},
+      {"\r\n1\r\n0\r\n", {1, 0}},
+      {"-7 +8 - + x", {-7, 8, 0, 0, 0}},
+      {"3x5 0x3 1:2 7/8", {3, 0, 1, 7}},
+      {"+-3 --1 1-1", {0, 0, 1}},
+      {"000000000005\t2147483648 -2147483649", {5, 2147483647, -2147483647 - 1}},
+      {"99999999999999999999 12345678901", {2147483647, 2147483647}},
+      {std::string("1\0 2", 4), {1, 2}},  // a NUL is neither a separator nor a digit
+      {"\xef\xbb\xbf"
+       "1 \xc5\xa1 3",
+       {0, 0, 3}},
+  };
+  for (const auto& c : kCases) {
+    for (std::size_t split = 0; split <= c.input.size(); ++split) {
+      SCOPED_TRACE(::testing::PrintToString(c.input) + " cut at " + std::to_string(split));
+      EXPECT_EQ(wordValues(c.input, split), c.values);
+    }
+  }
+}
+
+TEST(AnswerWordReader, EndsNoWordBetweenWords) {
+  AnswerWordReader reader;
+  int value = 42;
+  EXPECT_FALSE(endAnswerInput(reader, value));
+  EXPECT_EQ(value, 42);
+  std::vector<int> values;
+  feed(reader, "5 ", values);
+  EXPECT_FALSE(endAnswerInput(reader, value));
+  EXPECT_EQ(values, std::vector<int>{5});
+}
 
 TEST(ReadAnswerWord, ConvertsLikeAtoiAndLeavesTheSeparatorAfterTheWord) {
   const std::string zeros(1 << 20, '0');

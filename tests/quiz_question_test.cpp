@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,9 +115,9 @@ TEST(PrintQuestion, WritesTheQuestionAndFiveOptionsByteForByte) {
   const QCodeTable table = buildQCodeTable();
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out;
-    printQuestion(out, table, c.question);
-    EXPECT_EQ(out.str(), c.expected);
+    std::string text = "before\n";
+    printQuestion(text, table, c.question);
+    EXPECT_EQ(text, std::string("before\n") + c.expected);
   }
 }
 

@@ -1,0 +1,120 @@
+#include "dialogue.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+void appendNumber(std::string& text, long long value) {
+  char digits[24];  // a sign and the 19 digits of the largest magnitude
+  char* first = digits + sizeof digits;
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) {
+    *--first = '-';
+  }
+  text.append(first, digits + sizeof digits);
+}
+
+// Says the question asked now and the prompt, after which the answer is awaited.
+void askQuestion(Dialogue& dialogue, const QCodeTable& table, const QuestionSource& nextQuestion,
+                 std::string& text) {
+  dialogue.question = nextQuestion();
+  printQuestion(text, table, dialogue.question);
+  text += '>';
+}
+
+// Returns whether answer names an option whose row carries the asked row's code: a right
+// text offered twice is right at both numbers, and either "QSO" row answers for the other.
+bool isRight(const QCodeTable& table, const QuizQuestion& question, int answer) {
+  if (answer < 1 || answer > kOptionCount) {
+    return false;
+  }
+  return table[optionRow(question, answer)].code == table[question.correctIndex].code;
+}
+
+void sayResults(Dialogue& dialogue, std::string& text) {
+  text += "Vysledky:\nOK  ";
+  appendNumber(text, dialogue.ok);
+  text += "\nZLE ";
+  appendNumber(text, dialogue.wrong);
+  text += '\n';
+  dialogue.ended = true;
+}
+
+constexpr char kOpeningLines[] = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n";
+constexpr char kWrong[] = "ZLE !, Spravne je: ";
+
+// Makes room at once for the longest text that any event can say with table, so that the
+// dialogue allocates nothing more however long it runs.
+void reserveRoom(const QCodeTable& table, DialogueText& text) {
+  std::size_t longest = 0;  // side of an entry
+  for (const QCodeEntry& entry : table) {
+    longest = std::max({longest, entry.code.size(), entry.meaning.size()});
+  }
+  constexpr std::size_t kNumber = 20;  // a tally's digits
+  constexpr std::size_t kLine = 10;    // the most that a line of a question or the score says
+                                       // beside its text and numbers: "Otazka> ", "  ZLE: "
+  text.judged.reserve(sizeof kWrong + longest + 2 * (kLine + kNumber));
+  text.gap.reserve(1);
+  text.next.reserve(sizeof kOpeningLines + (1 + kOptionCount) * (kLine + longest));
+}
+
+void clear(DialogueText& text) {
+  text.judged.clear();
+  text.gap.clear();
+  text.next.clear();
+}
+
+}  // namespace
+
+void startDialogue(Dialogue& dialogue, const QCodeTable& table, const QuestionSource& nextQuestion,
+                   DialogueText& text) {
+  dialogue = Dialogue{};
+  clear(text);
+  reserveRoom(table, text);
+  text.next += kOpeningLines;
+  askQuestion(dialogue, table, nextQuestion, text.next);
+}
+
+void answerDialogue(Dialogue& dialogue, const QCodeTable& table, int answer, DialogueText& text) {
+  clear(text);
+  if (answer == 0) {
+    sayResults(dialogue, text.next);
+    return;
+  }
+  dialogue.judged = dialogue.question;
+  std::string& said = text.judged;
+  if (isRight(table, dialogue.judged, answer)) {
+    dialogue.verdict = Verdict::Right;
+    ++dialogue.ok;
+    said += "Spravne !\n";
+  } else {
+    dialogue.verdict = Verdict::Wrong;
+    ++dialogue.wrong;
+    said += kWrong;
+    said += optionText(table[dialogue.judged.correctIndex], dialogue.judged.direction);
+    said += '\n';
+  }
+  said += "OK: ";
+  appendNumber(said, dialogue.ok);
+  said += "  ZLE: ";
+  appendNumber(said, dialogue.wrong);
+  said += "\n\n";
+  text.gap += '\n';
+}
+
+void askNextQuestion(Dialogue& dialogue, const QCodeTable& table,
+                     const QuestionSource& nextQuestion, DialogueText& text) {
+  clear(text);
+  askQuestion(dialogue, table, nextQuestion, text.next);
+}
+
+void endDialogue(Dialogue& dialogue, DialogueText& text) {
+  clear(text);
+  sayResults(dialogue, text.next);
+}
