@@ -6,6 +6,15 @@
 # would not match with '.'.
 grep() { LC_ALL=C command grep "$@"; }
 
+# The program runs as its users start it, without libfaketime, which a check of the build's
+# reproducibility may preload into everything (reprotest's time variation): before main it
+# opens shared memory on the lowest free descriptor, so that a standard stream closed for a
+# test is open again, and it fails to start under a small address space.
+if [[ ${LD_PRELOAD:-} == *libfaketime* ]]; then
+  LD_PRELOAD=$(tr ': ' '\n\n' <<<"$LD_PRELOAD" | command grep -v libfaketime | paste -sd ' ')
+  [ -n "$LD_PRELOAD" ] || unset LD_PRELOAD
+fi
+
 work=$(mktemp -d)
 failures=0
 passed=0
