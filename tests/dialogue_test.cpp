@@ -4,12 +4,30 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "answer_word.h"
 #include "quiz_loop.h"
+
+// Counts the allocations made while counting is on, for the test that no answer allocates.
+namespace {
+bool countingAllocations = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations += countingAllocations ? 1 : 0;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
 
 namespace {
 
@@ -78,6 +96,25 @@ TEST(Dialogue, SaysEachEventInItsPartsAndKeepsTheValuesShown) {
   endDialogue(dialogue, text);
   EXPECT_EQ(text.next, "Vysledky:\nOK  0\nZLE 0\n");
   EXPECT_TRUE(dialogue.ended);
+}
+
+// Once started, the dialogue allocates nothing, however long it runs and whatever it says:
+// its memory stays the same from the first answer on.
+TEST(Dialogue, AllocatesNothingAfterTheStart) {
+  std::srand(7);
+  const QuestionSource source = drawingFrom(table());
+  Dialogue dialogue;
+  DialogueText text;
+  startDialogue(dialogue, table(), source, text);
+  countingAllocations = true;
+  for (int answer = 0; answer < 20000; ++answer) {
+    answerDialogue(dialogue, table(), answer % 7 + 1, text);  // right and wrong, 6 and 7 too
+    askNextQuestion(dialogue, table(), source, text);
+  }
+  answerDialogue(dialogue, table(), 0, text);
+  countingAllocations = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(dialogue.ok + dialogue.wrong, 20000);
 }
 
 // The whole dialogue driven by bytes as they come, as the page drives it, in pieces.
