@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -12,6 +14,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <unistd.h>
 #endif
@@ -48,17 +51,23 @@ TEST(PrintEnterPrompt, WritesItsLine) {
 #ifdef _WIN32
 int openForWriting(const char* path) { return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC, 0600); }
 void becomeStandardOutput(int file) { _dup2(file, 1); }
+int processId() { return _getpid(); }
 #else
 int openForWriting(const char* path) { return open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600); }
 void becomeStandardOutput(int file) { dup2(file, 1); }
+int processId() { return getpid(); }
 #endif
 
 // What the quiz wrote but had not flushed when memory ran out reaches standard output first.
 TEST(EndForLackOfMemory, WritesWhatTheQuizWroteThenItsLineAndEndsWithOne) {
-  const std::string path = ::testing::TempDir() + "velkorin-memory-exhausted.out";
+  // A name of this run's own: another user's run may have left its file in a shared /tmp.
+  const std::string path =
+      ::testing::TempDir() + "velkorin-memory-exhausted-" + std::to_string(processId()) + ".out";
   EXPECT_EXIT(
       {
-        becomeStandardOutput(openForWriting(path.c_str()));
+        const int file = openForWriting(path.c_str());
+        if (file < 0) std::abort();  // seen as a death by a signal, not as the exit expected
+        becomeStandardOutput(file);
         std::ostream out(&standardOutputBuffer());
         out << "OK: 3  ZLE: ";
         endForLackOfMemory();
@@ -66,6 +75,8 @@ TEST(EndForLackOfMemory, WritesWhatTheQuizWroteThenItsLineAndEndsWithOne) {
       ::testing::ExitedWithCode(1), "velkorin: memory exhausted");
   std::ifstream written(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "OK: 3  ZLE: ");
+  written.close();
+  std::remove(path.c_str());
 }
 #endif
 
