@@ -20,10 +20,16 @@ long allocations = 0;
 
 void* operator new(std::size_t size) {
   allocations += countingAllocations ? 1 : 0;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
+  for (;;) {  // as the library's own: the new handler, while one is set, until memory comes
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+      return memory;
+    }
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) {
+      throw std::bad_alloc();
+    }
+    handler();
   }
-  throw std::bad_alloc();
 }
 
 void operator delete(void* memory) noexcept { std::free(memory); }
