@@ -5,18 +5,18 @@
 
 namespace {
 
-void appendNumber(std::string& text, long long value) {
-  char digits[24];  // a sign and the 19 digits of the largest magnitude
+constexpr char kOpeningLines[] = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n";
+constexpr char kWrong[] = "ZLE !, Spravne je: ";
+
+// Appends the decimal digits of a tally, which is never negative.
+void appendTally(std::string& text, long long tally) {
+  char digits[20];  // the 19 digits of the largest long long, and room to spare
   char* first = digits + sizeof digits;
-  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
+  auto rest = static_cast<unsigned long long>(tally);
   do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) {
-    *--first = '-';
-  }
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
   text.append(first, digits + sizeof digits);
 }
 
@@ -39,15 +39,12 @@ bool isRight(const QCodeTable& table, const QuizQuestion& question, int answer) 
 
 void sayResults(Dialogue& dialogue, std::string& text) {
   text += "Vysledky:\nOK  ";
-  appendNumber(text, dialogue.ok);
+  appendTally(text, dialogue.ok);
   text += "\nZLE ";
-  appendNumber(text, dialogue.wrong);
+  appendTally(text, dialogue.wrong);
   text += '\n';
   dialogue.ended = true;
 }
-
-constexpr char kOpeningLines[] = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n";
-constexpr char kWrong[] = "ZLE !, Spravne je: ";
 
 // Makes room at once for the longest text that any event can say with table, so that the
 // dialogue allocates nothing more however long it runs.
@@ -56,7 +53,7 @@ void reserveRoom(const QCodeTable& table, DialogueText& text) {
   for (const QCodeEntry& entry : table) {
     longest = std::max({longest, entry.code.size(), entry.meaning.size()});
   }
-  constexpr std::size_t kNumber = 20;  // a tally's digits
+  constexpr std::size_t kNumber = 20;  // a tally's digits, as appendTally writes them
   constexpr std::size_t kLine = 10;    // the most that a line of a question or the score says
                                        // beside its text and numbers: "Otazka> ", "  ZLE: "
   text.judged.reserve(sizeof kWrong + longest + 2 * (kLine + kNumber));
@@ -101,9 +98,9 @@ void answerDialogue(Dialogue& dialogue, const QCodeTable& table, int answer, Dia
     said += '\n';
   }
   said += "OK: ";
-  appendNumber(said, dialogue.ok);
+  appendTally(said, dialogue.ok);
   said += "  ZLE: ";
-  appendNumber(said, dialogue.wrong);
+  appendTally(said, dialogue.wrong);
   said += "\n\n";
   text.gap += '\n';
 }
