@@ -28,15 +28,17 @@ if(EMSCRIPTEN OR WIN32)
     "message(FATAL_ERROR \"velkorin: the source release is the target source_release\")\n")
 endif()
 
-# The source release: exactly the files of the commit checked out, dated by it, the same
-# bytes from every checkout of that commit. It leaves out debian/ (.gitattributes), as a
-# Debian source package's orig tarball does.
+# The source release of the version: the files of its tag, or before the tag of the last
+# commit that changed the source outside debian/, dated by that commit, the same bytes from
+# every checkout and through every commit that touches only debian/. It leaves out debian/
+# (.gitattributes), as a Debian source package's orig tarball does. See
+# packaging/source-release.sh.
 find_program(VELKORIN_GIT git)
-if(VELKORIN_GIT)
+find_program(VELKORIN_BASH bash)
+if(VELKORIN_GIT AND VELKORIN_BASH)
   set(source_release ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz)
   add_custom_target(source_release
-    COMMAND ${VELKORIN_GIT} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
-            --prefix=${PROJECT_NAME}-${PROJECT_VERSION}/ -o ${source_release} HEAD
-    COMMENT "Source release: ${source_release}"
+    COMMAND ${VELKORIN_BASH} ${PROJECT_SOURCE_DIR}/packaging/source-release.sh
+            ${PROJECT_SOURCE_DIR} ${PROJECT_NAME} ${PROJECT_VERSION} ${source_release}
     VERBATIM)
 endif()
