@@ -14,7 +14,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <process.h>
 #else
 #include <unistd.h>
 #endif
@@ -51,18 +50,19 @@ TEST(PrintEnterPrompt, WritesItsLine) {
 #ifdef _WIN32
 int openForWriting(const char* path) { return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC, 0600); }
 void becomeStandardOutput(int file) { _dup2(file, 1); }
-int processId() { return _getpid(); }
+// The temporary folder, %TEMP%, is the user's own.
+std::string usersOwn() { return {}; }
 #else
 int openForWriting(const char* path) { return open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600); }
 void becomeStandardOutput(int file) { dup2(file, 1); }
-int processId() { return getpid(); }
+// /tmp is shared by the users: a file another user's run left there cannot be written.
+std::string usersOwn() { return "-" + std::to_string(getuid()); }
 #endif
 
 // What the quiz wrote but had not flushed when memory ran out reaches standard output first.
 TEST(EndForLackOfMemory, WritesWhatTheQuizWroteThenItsLineAndEndsWithOne) {
-  // A name of this run's own: another user's run may have left its file in a shared /tmp.
-  const std::string path =
-      ::testing::TempDir() + "velkorin-memory-exhausted-" + std::to_string(processId()) + ".out";
+  // The same name in the process that runs the statement, which may be a new one.
+  const std::string path = ::testing::TempDir() + "velkorin-memory-exhausted" + usersOwn() + ".out";
   EXPECT_EXIT(
       {
         const int file = openForWriting(path.c_str());
