@@ -11,6 +11,14 @@ include(CheckLinkerFlag)
 
 add_library(velkorin_build_flags INTERFACE)
 
+# Visual Studio: the C and C++ runtimes linked into the program (/MT; /MTd in Debug), so
+# that the .exe runs on its own, without the Visual C++ Redistributable, as the MinGW-w64
+# one does; every target alike, GoogleTest's too (tests/CMakeLists.txt). A packager's choice
+# wins.
+if(NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
+
 # Taken once, like CXXFLAGS, so that a later configure without it keeps it. Each flag goes
 # on the compiles once: debhelper has already appended CPPFLAGS to CXXFLAGS, and a flag
 # that CXXFLAGS holds is not given again.
@@ -72,6 +80,15 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
     target_link_options(velkorin_build_flags INTERFACE "LINKER:--no-insert-timestamp")
   endif()
 
+endif()
+
+# Visual Studio: no time stamps in the objects and the .exe (/Brepro), so that a build gives
+# the same bytes, and Control Flow Guard on indirect calls. The C++ compiles only: the
+# resource compiler takes neither.
+if(MSVC)
+  target_compile_options(velkorin_build_flags INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:/Brepro> $<$<COMPILE_LANGUAGE:CXX>:/guard:cf>)
+  target_link_options(velkorin_build_flags INTERFACE /Brepro /GUARD:CF)
 endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -12,7 +12,13 @@
 #include <io.h>
 #include <stdlib.h>
 #include <windows.h>
-#else
+#endif
+#ifdef _MSC_VER
+#include <crtdbg.h>
+
+#include <cstdint>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -83,9 +89,42 @@ int restore(int from, int to) { return dup2(from, to); }
 int closeFile(int fd) { return close(fd); }
 #endif
 
+#ifdef _MSC_VER
+// The UCRT takes a close of a descriptor that is not open for a bug and ends the program
+// through its handler of invalid parameters (0xC0000409). Under a handler of the thread's
+// own that returns, _close fails with EBADF, as msvcrt's does; a debug build's assertion
+// is not reported either.
+void returnFromInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned,
+                                uintptr_t) {}
+class InvalidParametersReturn {
+ public:
+  InvalidParametersReturn()
+      : handler_(_set_thread_local_invalid_parameter_handler(returnFromInvalidParameter)) {
+#ifdef _DEBUG
+    reportMode_ = _CrtSetReportMode(_CRT_ASSERT, 0);
+#endif
+  }
+  ~InvalidParametersReturn() {
+#ifdef _DEBUG
+    _CrtSetReportMode(_CRT_ASSERT, reportMode_);
+#endif
+    _set_thread_local_invalid_parameter_handler(handler_);
+  }
+  InvalidParametersReturn(const InvalidParametersReturn&) = delete;
+  InvalidParametersReturn& operator=(const InvalidParametersReturn&) = delete;
+
+ private:
+  _invalid_parameter_handler handler_;
+  int reportMode_ = 0;
+};
+#endif
+
 // Runs closeStandardOutput with standard output's descriptor already closed, or not; puts
 // standard output back afterwards and returns what closeStandardOutput said.
 bool closedWith(bool alreadyClosed) {
+#ifdef _MSC_VER
+  const InvalidParametersReturn invalidParametersReturn;
+#endif
   std::fflush(stdout);
   const int out = 1;  // standard output's descriptor
   const int saved = duplicate(out);
