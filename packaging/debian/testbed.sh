@@ -107,7 +107,10 @@ sbuild_package() {
   as_builder "$work/out/build.log" env DEB_BUILD_OPTIONS="parallel=$(nproc)" \
     sbuild "${options[@]}" "$work/source/${dsc##*/}" || status=$?
   cp "$work"/out/*.* "$out/" 2>/dev/null || true
-  [ $status -eq 0 ] || tail -n 40 "$out/build.log"
+  # A failure's lines: CMake's (with the two after), a debhelper tool's, the tests', make's,
+  # sbuild's.
+  [ $status -eq 0 ] || awk '/CMake Error/ { after = 3 } after-- > 0 ||
+    /error:|FAIL|SKIP:|\*\*\*|every check must run|^E: / { print }' "$out/build.log" | tail -n 30
   return $status
 }
 
