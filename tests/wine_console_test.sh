@@ -10,9 +10,43 @@ set -u
 line_ends=crlf
 program=("${@:2}" "$1")
 source "$(dirname "$0")/cli_lib.sh"
+emulator=("${program[@]:0:${#program[@]}-1}")
+
+# terminal: the terminal that script(1) made for the program started last, as the standard
+# input of the processes it started.
+terminal() {
+  local pids=$quiz_pid pid
+  while [ -n "$pids" ]; do
+    for pid in $pids; do
+      readlink "/proc/$pid/fd/0" 2>/dev/null | grep -m1 '^/dev/pts/' && return 0
+    done
+    pids=$(for pid in $pids; do pgrep -P "$pid"; done)
+  done
+  return 1
+}
+
+# takes_keys: waits up to 60 s until the terminal takes keys as the program's console reads
+# them, unchanged. Wine switches the terminal from lines to keys (-icanon -icrnl -echo) only
+# at the program's first read of its console, from a thread of its own, so after the first
+# prompt is written. Until then the terminal turns a typed Enter's CR into an LF, which the
+# console takes for Ctrl+J, which ends no line.
+takes_keys() {
+  local pty=
+  for _ in $(seq 1 1200); do
+    pty=${pty:-$(terminal)}
+    [ -n "$pty" ] && stty -F "$pty" -a 2>/dev/null | grep -qw -- -icanon && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# typable [FILE]: the program waits for its first answer (see prompted) and the terminal
+# takes keys (see takes_keys).
+typable() { prompted "${1:-}" && takes_keys; }
+
 # 1. Alone on its console: the results stay on screen until Enter.
 start
-if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && prompted; then
+if shows 'Odpovedaj cislom 1-5 alebo ukonci 0' && typable; then
   send '0\r'
   if shows 'Vysledky:OK 0ZLE 0Stlac Enter pre ukoncenie'; then
     sleep 2
@@ -35,7 +69,7 @@ stop
 
 # 2. Standard output to a file, standard input the console: no wait, the dialogue alone.
 start ">$work/file.raw"
-if prompted "$work/file.raw"; then
+if typable "$work/file.raw"; then
   send '0\r'
   if ! ended_within 30; then
     fail "to a file: waited after the results"
@@ -60,8 +94,8 @@ if [ -w /dev/full ]; then
   fi
 fi
 # 4. Started from a Command Prompt, which shares the console and keeps it open: no wait.
-start_command "$(printf '%q ' "${program[@]:0:${#program[@]}-1}") cmd /c $(printf '%q' "$(winepath -w "${program[-1]}" 2>/dev/null)")"
-if prompted; then
+start_command "$(printf '%q ' "${emulator[@]}") cmd /c $(printf '%q' "$("${emulator[@]}" winepath -w "${program[-1]}")")"
+if typable; then
   send '0\r'
   if ended_within 30 && [ "$status" -eq 0 ] && shows 'Vysledky:OK0ZLE0'; then
     pass
@@ -84,7 +118,7 @@ interrupt_status=$((0xC000013A & 0xff))
 ctrl_c() {
   local name=$1 second=$2 answers=${3:-}
   start "2>$work/$name.err"
-  if ! shows 'Odpovedaj cislom 1-5 alebo ukonci 0' || ! prompted; then
+  if ! shows 'Odpovedaj cislom 1-5 alebo ukonci 0' || ! typable; then
     fail "$name: no opening and prompt: $(head -c 300 "$work/screen.raw")"
     stop
     return
@@ -98,8 +132,7 @@ ctrl_c() {
     done
   else
     send '1\r'
-    shows 'ZLE:' || fail "$name: no score line after the answer"
-    sleep 1
+    shows 'ZLE:' && prompted || fail "$name: no score line and prompt after the answer"
   fi
   send '\003'
   if ! shows 'Vysledky:' || ! shows 'Stlac Enter pre ukoncenie'; then
@@ -132,7 +165,7 @@ done
 
 # 6. Ctrl+C with standard output to a file: no wait, the dialogue and its results whole.
 start ">$work/interrupted-file.raw 2>$work/interrupted-file.err"
-if prompted "$work/interrupted-file.raw"; then
+if typable "$work/interrupted-file.raw"; then
   send '\003'
   if ! ended_within 30; then
     fail "Ctrl+C, output to a file: still running"
