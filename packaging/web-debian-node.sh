@@ -46,6 +46,7 @@ make_chroot() {
   echo "making the chroot of Debian 12 with $(printf '%s ' "${packages[@]}")in $root"
   rm -rf "$root" "$root.new"
   mkdir -p "$cache"
+  local start=$SECONDS
   local mirror=()
   [ -z "$sources" ] || mirror=(-)
   # The packages this machine's apt has kept, linked in rather than fetched again where
@@ -57,6 +58,7 @@ make_chroot() {
     bookworm "$root.new" "${mirror[@]}" <<<"$sources"
   echo "$stamp" >"$root.new/.velkorin-stamp"
   mv "$root.new" "$root"
+  echo "the chroot made in $((SECONDS - start)) s"
 }
 
 # in_chroot COMMAND...: runs COMMAND in the chroot, with /proc and /dev, in a mount and
