@@ -19,6 +19,16 @@ log=$WINEPREFIX.log
 # after the last program of the session, should the run be cut short before "end".
 persistence=60
 
+# server_pid: the Wine server of the prefix, if one runs: the one whose working folder Wine
+# named after the prefix's device and inode.
+server_pid() {
+  local name pid
+  name=server-$(printf '%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+  for pid in $(pgrep wineserver); do
+    [ "$(basename "$(readlink "/proc/$pid/cwd")")" != "$name" ] || echo "$pid"
+  done
+}
+
 # show_log WHAT: says what failed, with the log of the session, and fails.
 show_log() {
   echo "FAIL: $1; the session's log, $log:"
@@ -40,11 +50,19 @@ case $step in
     "$server" -p$persistence >>"$log" 2>&1 || show_log "$server -p$persistence did not start"
     said=$("$wine" cmd /c echo ready 2>>"$log") || show_log "cmd /c echo did not run"
     [ "$said" = $'ready\r' ] || show_log "cmd /c echo ready wrote '$said'"
-    echo "the Wine session of $WINEPREFIX runs"
+    server_pid >"$WINEPREFIX.server"
+    echo "the Wine session of $WINEPREFIX runs, its server $(cat "$WINEPREFIX.server")"
     ;;
   end)
+    # The server that "start" started, still: had the session ended between two tests, the
+    # next test would have started another, with its output held until the end.
+    running=$(server_pid)
     "$server" -k || echo "no Wine session of $WINEPREFIX was running"
     "$server" -w
+    if [ "$running" != "$(cat "$WINEPREFIX.server")" ]; then
+      echo "FAIL: the session's server at the end, '$running', is not the one started, $(cat "$WINEPREFIX.server")"
+      exit 1
+    fi
     ;;
   *)
     echo "usage: $0 start|end PREFIX WINE" >&2
