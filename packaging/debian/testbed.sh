@@ -23,14 +23,20 @@ builder=velkorin-sbuild
 
 # The chroot: what Debian's minbase variant holds (Essential packages and apt), from the
 # mirror this machine uses. sbuild adds build-essential and the Build-Depends to a copy
-# of it for each build, autopkgtest the test Depends.
+# of it for each build, autopkgtest the test Depends. Those installs go faster for two
+# settings that change nothing the package sees: dpkg writes without waiting for the disk
+# (a chroot thrown away does not outlive a crash), and man-db does not rebuild its index
+# after each install.
 make_tarball() {
   [ -s "$tarball" ] && return
   local sources=/etc/apt/sources.list.d/debian.sources
   [ -f "$sources" ] || sources=/etc/apt/sources.list
   mkdir -p "${tarball%/*}"
   rm -f "$tarball.new.tar"
-  mmdebstrap --variant=minbase --quiet bookworm "$tarball.new.tar" "$sources"
+  mmdebstrap --variant=minbase --quiet --dpkgopt=force-unsafe-io \
+    --customize-hook='echo "man-db man-db/auto-update boolean false" |
+      chroot "$1" debconf-set-selections' \
+    bookworm "$tarball.new.tar" "$sources"
   mv "$tarball.new.tar" "$tarball"
 }
 
