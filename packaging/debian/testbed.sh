@@ -45,6 +45,7 @@ make_builder() {
   id "$builder" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$builder"
   local file first
   for file in /etc/subuid /etc/subgid; do
+    touch "$file"
     grep -q "^$builder:" "$file" && continue
     first=$(awk -F: '$2 + $3 > m { m = $2 + $3 } END { print (m > 100000 ? m : 100000) }' "$file")
     echo "$builder:$first:65536" >>"$file"
@@ -87,7 +88,10 @@ enable_emulator() {
   mountpoint -q /proc/sys/fs/binfmt_misc ||
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
   update-binfmts --enable "qemu-$cpu" 2>/dev/null
-  grep -qx enabled "/proc/sys/fs/binfmt_misc/qemu-$cpu"
+  if ! grep -qx enabled "/proc/sys/fs/binfmt_misc/qemu-$cpu"; then
+    echo "testbed.sh: the kernel does not hand $1 programs to qemu-user (binfmt_misc)" >&2
+    return 1
+  fi
 }
 
 sbuild_package() {
