@@ -6,7 +6,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 if(EMSCRIPTEN)
   # The site's files, the licence, and the notices for what Emscripten links in.
-  install(FILES ${VELKORIN_SITE_FILES} DESTINATION .)
+  install(DIRECTORY ${VELKORIN_SITE}/ DESTINATION .)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES packaging/web/NOTICES.txt DESTINATION .)
 elseif(WIN32)

@@ -1,6 +1,7 @@
-// The page around the quiz: it shows the dialogue's bytes as they come, one block for each
-// question, hands the dialogue the answers typed or tapped, and starts a new quiz after the
-// results. It keeps nothing and sends nothing anywhere.
+// The page around the quiz. The dialogue is WebAssembly without I/O, driven one event at a
+// time: a quiz started, a piece of the answers typed or tapped. The page shows what it said
+// in the transcript, one block for each question, and takes the verdict, the score and the
+// question asked from it as values. It keeps nothing and sends nothing anywhere.
 "use strict";
 (function () {
   const transcript = document.getElementById("transcript");
@@ -9,33 +10,101 @@
   const send = document.getElementById("send");
   const choices = Array.from(document.querySelectorAll("[data-answer]"));
   const newQuiz = document.getElementById("new-quiz");
-  const encoder = new TextEncoder();
-  const decoder = new TextDecoder(); // the dialogue's output, decoded as a stream
-  const echoDecoder = new TextDecoder();
-  // Where the dialogue begins a question.
-  const questionStart = "Otazka> ";
-  // The questions kept on the page, as a terminal keeps a bounded scrollback.
+  // The questions kept on the page, as a terminal keeps a bounded scrollback, and the echo
+  // lines kept in one question's block (only lines without a word can gather there).
   const keptTurns = 200;
+  const keptEchoes = 50;
   // How long after the results a tap or an Enter is taken for one meant for the last answer.
   const settleMs = 500;
   // The most of an answer's own text that its echo shows.
   const echoShown = 80;
-
-  // Lines given that the quiz has not read yet, each whole, the first from offset on.
-  const lines = [];
-  let offset = 0;
-  let reader = null; // the quiz's read that waits for answers: {size, resolve}
-  let unshown = ""; // what the quiz wrote since it last waited
-  let turn = null; // the block of the current question
-  let dropped = null; // the line that says older questions were dropped
-  let startNewQuiz = null; // set between the results and a new quiz
-  let resultsAt = 0;
+  // The most time that the dialogue's work takes before the page lets the browser in, so
+  // that a long paste is judged while the page stays responsive.
+  const taskMs = 25;
+  // While a long paste is judged, its score said at most this often, and its blocks shown
+  // once it is all judged.
+  const progressMs = 250;
+  const notLoaded = "Kviz sa nepodarilo nacitat: chyba niektory subor stranky. Skuste stranku nacitat znova.";
 
   function setAnswering(enabled) {
     for (const control of [field, send, ...choices]) {
       control.disabled = !enabled;
     }
   }
+
+  function fail(text) {
+    setAnswering(false);
+    const message = document.createElement("p");
+    message.className = "failure";
+    message.setAttribute("role", "alert");
+    message.textContent = text;
+    transcript.replaceChildren(message);
+  }
+
+  // ---- The dialogue: its module, its exports, its texts ----
+
+  if (typeof WebAssembly !== "object") {
+    fail("Kviz sa nepodarilo spustit: tento prehliadac nepodporuje WebAssembly.");
+    return;
+  }
+  let core;
+  let heap;
+  try {
+    // Decoded by the browser where it can, else by a plain loop, which is many times faster
+    // than Uint8Array.from; the script's text is dropped once it is decoded.
+    const bytes = (function decode(base64) {
+      if (typeof Uint8Array.fromBase64 === "function") {
+        return Uint8Array.fromBase64(base64);
+      }
+      const text = atob(base64);
+      const decoded = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i += 1) {
+        decoded[i] = text.charCodeAt(i);
+      }
+      return decoded;
+    })(globalThis.velkorinWasm);
+    globalThis.velkorinWasm = null;
+    // What the module imports: the clock that seeds its questions, and an exit that it
+    // never takes. Its memory is fixed, so the view on it stays valid.
+    const imports = {
+      wasi_snapshot_preview1: {
+        clock_time_get(clock, precision, at) {
+          new DataView(core.memory.buffer).setBigUint64(at, BigInt(Date.now()) * 1000000n, true);
+          return 0;
+        },
+        proc_exit(status) {
+          throw new Error(`the quiz exited with status ${status}`);
+        },
+      },
+    };
+    core = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports).exports;
+    heap = new Uint8Array(core.memory.buffer);
+    core._initialize();
+  } catch (error) {
+    fail(notLoaded);
+    console.error(error);
+    return;
+  }
+  const decoder = new TextDecoder();
+  // The text at a pointer the dialogue gives, which ends at a zero byte.
+  const textAt = (at) => decoder.decode(heap.subarray(at, heap.indexOf(0, at)));
+  const piece = heap.subarray(core.velkorinPiece(), core.velkorinPiece() + core.velkorinPieceSize());
+  // A piece of a line, in characters: each takes at most three bytes of UTF-8. A character
+  // split in two by the cut is read as another that is not a digit either, so no answer's
+  // value changes.
+  const pieceChars = Math.floor(piece.length / 3);
+  const encoder = new TextEncoder();
+
+  // ---- The transcript ----
+
+  let quizNumber = 0;
+  let turn = null; // the block of the question asked now
+  let turnCount = 0; // blocks in the transcript
+  let dropped = null; // the line that says older questions were dropped
+  let ended = true; // the results have been said; no quiz runs
+  let resultsAt = 0;
+  let shownBefore = false;
+  let answersShown = false; // the answers, and the question they describe, once painted
 
   function span(text, className) {
     const element = document.createElement("span");
@@ -44,122 +113,209 @@
     return element;
   }
 
-  // Starts the block of a new question; where keptTurns blocks stand already, the oldest
-  // goes, and a line at the top says so.
-  function newTurn() {
-    turn = document.createElement("div");
-    turn.className = "turn";
-    if (transcript.childElementCount - (dropped === null ? 0 : 1) >= keptTurns) {
-      if (dropped === null) {
-        dropped = span("Starsie otazky uz nie su zobrazene.\n", "note");
-        transcript.prepend(dropped);
-      }
-      dropped.nextElementSibling.remove();
-    }
-    return turn;
+  function newBlock(into) {
+    const block = document.createElement("div");
+    block.className = "turn";
+    block.dataset.quiz = String(quizNumber);
+    into.append(block);
+    turnCount += 1;
+    return block;
   }
 
-  // What a screen reader hears after an answer: the last verdict and score in text, short.
-  function verdictOf(text) {
-    const verdicts = [...text.matchAll(/^(Spravne !|ZLE !, Spravne je: .*)$/gm)];
-    const scores = [...text.matchAll(/^OK: (\d+) {2}ZLE: (\d+)$/gm)];
-    if (verdicts.length === 0 || scores.length === 0) {
-      return "";
+  // Where more than keptTurns blocks stand, the oldest go, and a line at the top says so.
+  function dropOldBlocks() {
+    if (turnCount <= keptTurns) {
+      return;
     }
-    const score = scores[scores.length - 1];
-    // At most 107 characters: the longest meaning is 88, so the whole line stays short.
-    const said = verdicts[verdicts.length - 1][1].replace(/\t/g, " ");
-    return `${said} OK ${score[1]}, ZLE ${score[2]}.`;
+    if (dropped === null) {
+      dropped = span("Starsie otazky uz nie su zobrazene.\n", "note");
+      transcript.prepend(dropped);
+    }
+    while (turnCount > keptTurns) {
+      dropped.nextElementSibling.remove();
+      turnCount -= 1;
+    }
   }
+
+  const shownText = (text) => text.replace(/\t/g, " ");
 
   // Names each option button after the option the question shows at its number, and keeps
-  // the question and its options in the region a screen reader can read again.
-  function nameOptions(question) {
-    const asked = question.match(/^Otazka> (.*)$/m);
-    document.getElementById("current-question").textContent =
-      asked === null ? "" : asked[1].replace(/\t/g, " ");
-    const list = document.getElementById("current-options");
-    list.replaceChildren();
-    for (const line of question.split("\n")) {
-      const option = line.match(/^([1-5])\. (.*)$/);
-      if (option === null) continue;
-      const button = document.querySelector(`[data-answer="${option[1]}"]`);
-      const text = option[2].replace(/\t/g, " ");
+  // the question and its options in the region that describes the answer field.
+  function nameOptions() {
+    document.getElementById("current-question").textContent = shownText(textAt(core.velkorinQuestion()));
+    const items = [];
+    for (const button of choices.slice(0, 5)) {
+      const text = shownText(textAt(core.velkorinOption(Number(button.dataset.answer))));
       // The name is what the button shows: its number, and its text where the width allows.
       button.querySelector(".option-text").textContent = `: ${text}`;
       const item = document.createElement("li");
       item.textContent = text;
-      list.append(item);
+      items.push(item);
     }
+    document.getElementById("current-options").replaceChildren(...items);
   }
 
-  // Shows what the quiz wrote since it last waited: the end of the current question's block
-  // (its verdict and score), then each new question in a block of its own.
-  function showWritten() {
-    if (unshown === "") {
+  // What a screen reader hears: the last verdict and the score, or the results, short.
+  function announce() {
+    const score = `OK ${core.velkorinOk()}, ZLE ${core.velkorinWrong()}.`;
+    if (ended) {
+      announcement.textContent = `Vysledky: ${score}`;
       return;
     }
-    const parts = unshown.split(/(?=^Otazka> )/m);
-    if (!parts[0].startsWith(questionStart)) {
-      (turn ?? transcript.appendChild(newTurn())).append(span(parts.shift(), "output"));
+    const verdict = core.velkorinVerdict();
+    // At most 107 characters: the longest meaning is 88, so the whole line stays short.
+    announcement.textContent = verdict === 0 ? "" : verdict === 1 ? `Spravne ! ${score}`
+      : `ZLE !, Spravne je: ${shownText(textAt(core.velkorinRightText()))} ${score}`;
+  }
+
+  // Shows what the dialogue said since the page last took it: each event ends the block of
+  // the question asked before it (the verdict and the score) and begins the next one (the
+  // next question), or ends it with the results. Of a long paste only the last events are
+  // kept, which are all the blocks that the transcript keeps.
+  function show() {
+    const count = core.velkorinSaidCount();
+    if (count === 0) {
+      return;
     }
-    for (const part of parts) {
-      const end = part.indexOf("\n>");
-      const question = end < 0 ? part : part.slice(0, end + 2);
-      const block = newTurn();
-      block.append(span(question, "output question"));
-      if (question.length < part.length) {
-        block.append(span(part.slice(question.length), "output"));
+    const kept = core.velkorinSaidKept();
+    ended = core.velkorinEnded() === 1;
+    const added = document.createDocumentFragment();
+    // Where events were lost, so were the blocks they would have ended.
+    let block = count > kept ? null : turn;
+    for (let i = 0; i < kept; i += 1) {
+      const judged = textAt(core.velkorinSaidJudged(i));
+      if (judged !== "" && (i > 0 || count === kept)) {
+        (block ?? (block = newBlock(added))).append(span(judged, "output"));
       }
-      transcript.append(block);
+      const next = textAt(core.velkorinSaidNext(i));
+      if (ended && i === kept - 1) {
+        (block ?? (block = newBlock(added))).append(span(next, "output"));
+      } else {
+        block = newBlock(added);
+        block.append(span(next, "output question"));
+      }
     }
-    if (parts.length > 0) {
-      nameOptions(parts[parts.length - 1]);
+    core.velkorinSaidTaken();
+    transcript.append(added);
+    turn = block;
+    dropOldBlocks();
+    if (!ended && answersShown) {
+      nameOptions();
     }
-    const last = unshown.lastIndexOf(questionStart);
-    announcement.textContent = verdictOf(last < 0 ? unshown : unshown.slice(0, last));
-    unshown = "";
-    keepInView();
+    announce();
+    // The first quiz's opening has nothing to scroll; not asking spares the page a layout
+    // before its first paint.
+    if (shownBefore) {
+      keepInView();
+    }
+    shownBefore = true;
+    if (ended) {
+      showResults();
+    }
   }
 
   // The newest block in view, from its first line where it is taller than the transcript.
+  // Where the screen is too short for the answers below the transcript, the page scrolls,
+  // and the transcript comes back into view. Done before the next frame, whose layout it
+  // needs, rather than by forcing one at once.
+  let inViewAsked = false;
   function keepInView() {
+    if (!inViewAsked) {
+      inViewAsked = true;
+      requestAnimationFrame(scrollToNewest);
+    }
+  }
+  function scrollToNewest() {
+    inViewAsked = false;
     transcript.scrollTop = transcript.scrollHeight;
+    if (document.documentElement.scrollHeight > innerHeight + 1) {
+      transcript.scrollIntoView({ block: "start" });
+    }
     if (turn !== null && turn.offsetHeight > transcript.clientHeight) {
       turn.scrollIntoView({ block: "start" });
     }
   }
 
-  // Hands the waiting read the next bytes of the first line given, at most what it asks for,
-  // without copying the rest; shows that line's echo after its prompt when it starts.
-  function deliver() {
-    if (reader === null || lines.length === 0) {
-      return;
+  // A line's echo after its question's prompt, cut short where the line is long; the
+  // oldest of a block's echoes go where more than keptEchoes stand.
+  function echo(line) {
+    const text = line.length > echoShown ? `${line.slice(0, echoShown)}...` : line;
+    turn.append(span(`${text}\n`, "echo"));
+    const echoes = turn.getElementsByClassName("echo");
+    if (echoes.length > keptEchoes) {
+      echoes[0].remove();
     }
-    const line = lines[0];
-    if (offset === 0 && turn !== null) {
-      // Four bytes at most for each character shown.
-      const text = echoDecoder.decode(line.subarray(0, 4 * echoShown + 4)).replace(/\n$/, "");
-      turn.append(span((text.length > echoShown ? text.slice(0, echoShown) + "..." : text) + "\n", "echo"));
-    }
-    const bytes = line.subarray(offset, offset + reader.size);
-    offset += bytes.length;
-    if (offset === line.length) {
-      lines.shift();
-      offset = 0;
-    }
-    const resolve = reader.resolve;
-    reader = null;
-    resolve(bytes);
   }
 
-  // Gives the quiz one line of answers, as Enter does at a terminal.
+  // ---- The answers ----
+
+  // Lines given that the dialogue has not read whole, the first from lineAt on, each
+  // without the end of line that follows it.
+  const lines = [];
+  let lineAt = 0;
+  let scheduled = false;
+  let saidAt = 0;
+  // A task of its own for the rest of a long paste, at once: a timer would wait 4 ms.
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    scheduled = false;
+    feedLines();
+  };
+
+  // Hands the dialogue the lines given, a piece at a time, until they are read, the quiz
+  // ends, or this task has worked taskMs; then shows what it said, or while more is to
+  // come, the score so far.
+  function feedLines() {
+    const until = performance.now() + taskMs;
+    while (lines.length > 0 && !ended) {
+      const line = lines[0];
+      if (lineAt === 0) {
+        show();
+        echo(line);
+      }
+      if (lineAt < line.length) {
+        const { read, written } = encoder.encodeInto(line.slice(lineAt, lineAt + pieceChars), piece);
+        core.velkorinFeed(written);
+        lineAt += read;
+      } else {
+        piece[0] = 10; // the end of the line
+        core.velkorinFeed(1);
+        lines.shift();
+        lineAt = 0;
+      }
+      ended = core.velkorinEnded() === 1;
+      if (performance.now() >= until) {
+        break;
+      }
+    }
+    if (ended) {
+      // What was typed past the 0 that ended the quiz goes with it.
+      lines.length = 0;
+      lineAt = 0;
+    }
+    if (lines.length === 0) {
+      show();
+    } else {
+      if (performance.now() - saidAt >= progressMs) {
+        saidAt = performance.now();
+        announce();
+      }
+      if (!scheduled) {
+        scheduled = true;
+        channel.port2.postMessage(null);
+      }
+    }
+  }
+
+  // Gives the dialogue one line of answers, as Enter does at a terminal.
   function answer(text) {
-    if (startNewQuiz !== null) {
+    if (ended) {
       return;
     }
-    lines.push(encoder.encode(text + "\n"));
-    deliver();
+    lines.push(text);
+    if (!scheduled) {
+      feedLines();
+    }
   }
 
   // Enter in the field, or the send button, hands the line over at once; the form is never
@@ -198,28 +354,60 @@
     choice.addEventListener("mousedown", (event) => event.preventDefault());
     choice.addEventListener("click", () => answer(choice.dataset.answer));
   }
-  newQuiz.addEventListener("click", () => {
-    // Only after the results, and not from a tap or an Enter meant for the last answer.
-    if (startNewQuiz === null || performance.now() - resultsAt < settleMs) {
-      return;
-    }
-    lines.length = 0;
-    offset = 0;
-    transcript.textContent = "";
+
+  // ---- A quiz, its results, and the next quiz below them ----
+
+  // On a touch screen the keyboard would cover the question: the learner taps first.
+  const focusField = !matchMedia("(pointer: coarse)").matches;
+
+  // The answers come into view once the first question is painted, which they would delay:
+  // a page's first form controls cost it more than all the rest. The page's own sentence
+  // for a script that never came keeps them hidden.
+  function showAnswers() {
+    answersShown = true;
+    nameOptions();
+    document.getElementById("answers").hidden = false;
+    if (focusField) field.focus({ preventScroll: true });
+  }
+
+  function startQuiz() {
+    quizNumber += 1;
     turn = null;
-    dropped = null;
+    ended = false;
     announcement.textContent = "";
     newQuiz.hidden = true;
+    core.velkorinStart();
     setAnswering(true);
-    field.focus();
-    const start = startNewQuiz;
-    startNewQuiz = null;
-    start();
+    show();
+    if (quizNumber > 1 && focusField) field.focus();
+  }
+
+  function showResults() {
+    setAnswering(false);
+    newQuiz.hidden = false;
+    resultsAt = performance.now();
+    newQuiz.focus({ preventScroll: true });
+    // The results and the new quiz's button both in view, once the button takes its room.
+    requestAnimationFrame(() => {
+      transcript.scrollTop = transcript.scrollHeight;
+      newQuiz.scrollIntoView({ block: "nearest" });
+    });
+  }
+
+  newQuiz.addEventListener("click", () => {
+    // Only after the results, and not from a tap or an Enter meant for the last answer.
+    if (ended && performance.now() - resultsAt >= settleMs) {
+      startQuiz();
+    }
   });
 
   // Served over http(s), the page can be installed and opened offline: its manifest, and a
-  // service worker that keeps its files. Opened from disk it works as it is, without either.
-  if (/^https?:$/.test(location.protocol)) {
+  // service worker that keeps its files, both once the first question is painted. Opened
+  // from disk it works as it is, without either.
+  function becomeInstallable() {
+    if (!/^https?:$/.test(location.protocol)) {
+      return;
+    }
     const manifest = document.createElement("link");
     manifest.rel = "manifest";
     manifest.href = "manifest.webmanifest";
@@ -229,79 +417,14 @@
     }
   }
 
-  // On a touch screen the keyboard would cover the first question: the learner taps first.
-  const focusAtStart = !matchMedia("(pointer: coarse)").matches;
-
-  function fail(text) {
-    setAnswering(false);
-    const message = document.createElement("p");
-    message.className = "failure";
-    message.setAttribute("role", "alert");
-    message.textContent = text;
-    transcript.replaceChildren(message);
-  }
-
-  if (typeof WebAssembly !== "object") {
-    fail("Kviz sa nepodarilo spustit: tento prehliadac nepodporuje WebAssembly.");
-    return;
-  }
-  if (typeof globalThis.createVelkorin !== "function" || typeof globalThis.velkorinWasm !== "string") {
-    fail("Kviz sa nepodarilo nacitat: chyba niektory subor stranky. Skuste stranku nacitat znova.");
-    return;
-  }
-  // Decoded by a plain loop, which is many times faster here than Uint8Array.from; the
-  // script's text is dropped once it is decoded.
-  const wasmBinary = (function decode(text) {
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i += 1) {
-      bytes[i] = text.charCodeAt(i);
-    }
-    return bytes;
-  })(atob(globalThis.velkorinWasm));
-  globalThis.velkorinWasm = null;
-
-  let first = true;
-  globalThis.createVelkorin({
-    wasmBinary,
-    writeToPage(bytes) {
-      unshown += decoder.decode(bytes, { stream: true });
-    },
-    readFromPage(size) {
-      showWritten();
-      if (first) {
-        first = false;
-        setAnswering(true);
-        if (focusAtStart) field.focus();
-      }
-      return new Promise((resolve) => {
-        reader = { size, resolve };
-        deliver();
-      });
-    },
-    quizEnded() {
-      showWritten();
-      const results = turn?.lastElementChild?.textContent.match(/Vysledky:\nOK {2}(\d+)\nZLE (\d+)/);
-      if (results) {
-        announcement.textContent = `Vysledky: OK ${results[1]}, ZLE ${results[2]}.`;
-      }
-      setAnswering(false);
-      newQuiz.hidden = false;
-      resultsAt = performance.now();
-      newQuiz.focus({ preventScroll: true });
-      // The results and the new quiz's button both in view, once the button takes its room.
-      requestAnimationFrame(() => {
-        transcript.scrollTop = transcript.scrollHeight;
-        newQuiz.scrollIntoView({ block: "nearest" });
-      });
-      return new Promise((resolve) => {
-        startNewQuiz = resolve;
-      });
-    },
-    onAbort() {
-      fail("Kviz sa nepodarilo spustit: tento prehliadac ho nevie vykonat.");
-    },
-    printErr(text) {
-      console.error(text);
-    },
+  document.getElementById("not-loaded").remove();
+  startQuiz();
+  requestAnimationFrame(() => {
+    const painted = new MessageChannel();
+    painted.port1.onmessage = () => {
+      showAnswers();
+      becomeInstallable();
+    };
+    painted.port2.postMessage(null);
   });
 })();

@@ -1,0 +1,61 @@
+// Writes the site: node build_site.mjs WEB-DIR WASM ICON-DIR OUT-DIR. Each file but the page
+// (index.html) and its worker (sw.js) is named by the hash of its content, page.a1b2c3d4e5.js,
+// and the files that name others name them so; the worker lists the whole set under a
+// version that is the hash of the page, which names all the rest. The WebAssembly goes into
+// the page's script as base64, so that nothing is fetched and the page opens from disk too.
+// The same input gives the same bytes.
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [webDir, wasmPath, iconDir, outDir] = process.argv.slice(2);
+const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex").slice(0, 10);
+
+const names = new Map(); // a source file's name -> its name in the site
+const written = new Map(); // a site file's name -> its bytes
+
+// Names the file by its content: "style.css" -> "style.<hash>.css".
+function hashed(name, bytes) {
+  const dot = name.indexOf(".");
+  const siteName = `${name.slice(0, dot)}.${hashOf(bytes)}${name.slice(dot)}`;
+  names.set(name, siteName);
+  written.set(siteName, bytes);
+}
+
+// Writes text with every name in quotes that the site renames in its site name instead.
+function renamed(text) {
+  let out = text;
+  for (const [name, siteName] of names) {
+    out = out.split(`"${name}"`).join(`"${siteName}"`);
+  }
+  return out;
+}
+
+const source = (name) => readFileSync(join(webDir, name), "utf8");
+
+hashed("icon.svg", readFileSync(join(webDir, "icon.svg")));
+for (const size of [192, 512]) {
+  hashed(`icon-${size}.png`, readFileSync(join(iconDir, `icon-${size}.png`)));
+}
+hashed("manifest.webmanifest", Buffer.from(renamed(source("manifest.webmanifest"))));
+hashed("style.css", Buffer.from(source("style.css")));
+const wasm = readFileSync(wasmPath).toString("base64");
+const script = `"use strict";\nvar velkorinWasm = "${wasm}";\n${renamed(source("page.js"))}`;
+hashed("page.js", Buffer.from(script));
+
+const page = Buffer.from(renamed(source("index.html")));
+const files = ["./", ...[...written.keys()].sort()];
+const worker = source("sw.js")
+  .replace('"@VERSION@"', JSON.stringify(hashOf(page)))
+  .replace('["@FILES@"]', JSON.stringify(files));
+written.set("index.html", page);
+written.set("sw.js", Buffer.from(worker));
+
+// The folder holds this version's files and no other.
+mkdirSync(outDir, { recursive: true });
+for (const old of readdirSync(outDir)) {
+  if (!written.has(old)) rmSync(join(outDir, old), { recursive: true });
+}
+for (const [name, bytes] of written) {
+  writeFileSync(join(outDir, name), bytes);
+}
