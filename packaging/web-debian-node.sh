@@ -61,15 +61,19 @@ make_chroot() {
   echo "the chroot made in $((SECONDS - start)) s"
 }
 
-# in_chroot COMMAND...: runs COMMAND in the chroot, with /proc and /dev, in a mount and
-# process namespace of its own that takes its mounts along when it ends; the environment
-# as CI's.
+# in_chroot COMMAND...: runs COMMAND in the chroot, with /proc, /dev and /sys (where
+# Chromium reads the machine's processors and memory), in a mount and process namespace of
+# its own that takes its mounts along when it ends; the environment as CI's. The chroot's
+# names and certificates are this machine's.
 in_chroot() {
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
+  local file
+  for file in /etc/resolv.conf /etc/ssl/certs/ca-certificates.crt; do
+    [ ! -f "$file" ] || cp "$file" "$root$file"
+  done
   unshare --mount --pid --fork --propagation private bash -c '
     mount -t proc proc "$0/proc"
     mount --rbind /dev "$0/dev"
+    mount --rbind /sys "$0/sys"
     exec chroot "$0" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI=true "$@"' \
     "$root" "$@"
 }
