@@ -139,6 +139,19 @@ for (const word of typed) {
   await waitForQuestions(phone, asked);
 }
 check(await noSideways(phone), "no sideways scroll at 360 px wide, after 100 questions");
+// The status line says the transcript's last verdict and score, taken from the dialogue.
+const saidAndShown = await phone.evaluate(() => {
+  const judged = Array.from(document.querySelectorAll("#transcript .output:not(.question)"), (s) => s.textContent)
+    .filter((text) => /^(Spravne|ZLE) !/.test(text));
+  const [verdict, score] = judged[judged.length - 1].split("\n");
+  const tallies = score.match(/\d+/g);
+  return {
+    shown: `${verdict.replace(/\t/g, " ")} OK ${tallies[0]}, ZLE ${tallies[1]}.`,
+    said: document.getElementById("announcement").textContent,
+  };
+});
+check(saidAndShown.said === saidAndShown.shown,
+  `the status line says the last verdict and score as the transcript shows them: ${JSON.stringify(saidAndShown)}`);
 const longestSaid = await phone.evaluate(() => globalThis.longestSaid);
 check(longestSaid > 0 && longestSaid <= 150,
   `the live region says at most 150 characters a turn, over 100 answers: ${longestSaid}`);
@@ -446,8 +459,18 @@ async function paste(page, text, judged) {
   const cdp = await page.createCDPSession();
   await page.focus("#answer");
   await cdp.send("Input.insertText", { text });
-  // The browser's own work for the paste, before Enter, is done in the frames after it.
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)))));
+  // The browser's own work for the paste, before Enter, ends in a long task of its own some
+  // time after it: Enter waits until a second has gone without one, or at most 20 s.
+  await page.evaluate(() => new Promise((done) => {
+    let quietSince = performance.now();
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) quietSince = Math.max(quietSince, entry.startTime + entry.duration);
+    }).observe({ type: "longtask" });
+    const began = performance.now();
+    const wait = () => (performance.now() - quietSince >= 1000 || performance.now() - began >= 20000
+      ? done() : setTimeout(wait, 100));
+    wait();
+  }));
   await page.evaluate((judged) => {
     globalThis.pasteDone = new Promise((done) => {
       const line = document.getElementById("announcement");
@@ -492,8 +515,7 @@ const big = await paste(pasted, "1 ".repeat(25000000), 25000000);
 const bigScore = big.said.match(/OK (\d+), ZLE (\d+)\.$/);
 check(bigScore !== null && Number(bigScore[1]) + Number(bigScore[2]) === 25000000,
   `50 MB of answers, 25,000,000 of them, judged with the right score: ${big.said.slice(-40)}`);
-// The aim is 100 ms, as for 1 MB; the longest task measured is the browser's own, at Enter.
-check(big.longest <= 500, `while 50 MB of answers is judged, no task takes over 500 ms: ${big.longest.toFixed(0)} ms`);
+check(big.longest <= 100, `while 50 MB of answers is judged, no task takes over 100 ms: ${big.longest.toFixed(0)} ms`);
 const pastedSession = await pasted.createCDPSession();
 await pastedSession.send("HeapProfiler.collectGarbage");
 const heapAfterPaste = (await pastedSession.send("Runtime.getHeapUsage")).usedSize;
