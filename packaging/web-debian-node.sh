@@ -50,8 +50,10 @@ make_chroot() {
   local mirror=()
   [ -z "$sources" ] || mirror=(-)
   # The packages this machine's apt has kept, linked in rather than fetched again where
-  # they are on the same file system; apt checks each against the mirror's sums.
+  # they are on the same file system; apt checks each against the mirror's sums. dpkg
+  # writes without waiting for the disk (a chroot made again after a crash loses nothing).
   mmdebstrap --variant=minbase --quiet --include="$(IFS=,; echo "${packages[*]}")" \
+    --dpkgopt=force-unsafe-io \
     --skip=download/empty --setup-hook='mkdir -p "$1/var/cache/apt/archives" &&
       find /var/cache/apt/archives -maxdepth 1 -name "*.deb" \
         -exec cp --link -t "$1/var/cache/apt/archives" {} + 2>/dev/null || true' \
