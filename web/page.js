@@ -319,10 +319,12 @@
   }
 
   // Enter in the field, or the send button, hands the line over at once; the form is never
-  // submitted, which for a long paste would cost the browser many seconds of its own.
+  // submitted, which for a long paste would cost the browser many seconds of its own. The
+  // field is emptied as an edit, not by setting its value: after an earlier long paste,
+  // setting the value of a field that holds 50 MB took the browser 0.3 to 3 s in one task.
   function sendField() {
     answer(field.value);
-    field.value = "";
+    field.setRangeText("", 0, field.value.length);
   }
   // The digit of a key of the number row pressed alone, where the layout types something
   // else there: a Slovak one types letters without Shift, and the key marked 3 an s with a

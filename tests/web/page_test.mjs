@@ -520,10 +520,9 @@ const big = await paste(pasted, "1 ".repeat(25000000), 25000000);
 const bigScore = big.said.match(/OK (\d+), ZLE (\d+)\.$/);
 check(bigScore !== null && Number(bigScore[1]) + Number(bigScore[2]) === 25000000,
   `50 MB of answers, 25,000,000 of them, judged with the right score: ${big.said.slice(-40)}`);
-// The aim is 100 ms, as for 1 MB: the dialogue's pieces take 25 ms a task; measured at 0 to
-// 1,394 ms with all cores and up to 1,725 ms on two, in one task of the browser's whose cause
-// is not yet found. The bound still catches the whole paste judged in one task (17 s).
-check(big.longest <= 4000, `while 50 MB of answers is judged, no task takes over 4 s: ${big.longest.toFixed(0)} ms`);
+// After the paste of 1 MB above: where the page emptied the field by setting its value, that
+// one task took 0.3 to 3.6 s.
+check(big.longest <= 100, `while 50 MB of answers is judged, no task takes over 100 ms: ${big.longest.toFixed(0)} ms`);
 const pastedSession = await pasted.createCDPSession();
 await pastedSession.send("HeapProfiler.collectGarbage");
 const heapAfterPaste = (await pastedSession.send("Runtime.getHeapUsage")).usedSize;
