@@ -368,6 +368,7 @@
   function showAnswers() {
     answersShown = true;
     nameOptions();
+    setAnswering(!ended);
     document.getElementById("answers").hidden = false;
     if (focusField) field.focus({ preventScroll: true });
   }
@@ -379,7 +380,8 @@
     announcement.textContent = "";
     newQuiz.hidden = true;
     core.velkorinStart();
-    setAnswering(true);
+    // Before the first paint the answers are hidden: they are enabled as they are shown.
+    if (answersShown) setAnswering(true);
     show();
     if (quizNumber > 1 && focusField) field.focus();
   }
@@ -403,6 +405,19 @@
     }
   });
 
+  // What the page may load and run from now on: its own scripts, styles, images, manifest
+  // and worker, and WebAssembly. Set here once the first question is painted, not in the
+  // HTML: there a policy holds back the browser's early fetch of the script and the style
+  // until the parser comes to it, 3 to 4 ms of the 45 to the first question. Until this
+  // point only the page's own files have run, and nothing from outside them is shown.
+  function enforcePolicy() {
+    const policy = document.createElement("meta");
+    policy.httpEquiv = "Content-Security-Policy";
+    policy.content = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+      "img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'";
+    document.head.prepend(policy);
+  }
+
   // Served over http(s), the page can be installed and opened offline: its manifest, and a
   // service worker that keeps its files, both once the first question is painted. Opened
   // from disk it works as it is, without either.
@@ -424,6 +439,7 @@
   requestAnimationFrame(() => {
     const painted = new MessageChannel();
     painted.port1.onmessage = () => {
+      enforcePolicy();
       showAnswers();
       becomeInstallable();
     };

@@ -335,6 +335,28 @@ await desktop.screenshot({ path: join(outDir, "web-1280x800-results.png") });
 await desktop.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
 await desktop.screenshot({ path: join(outDir, "web-1280x800-results-dark.png") });
 
+// The page's policy, which its script sets once the first question is painted: served and
+// from disk, a script and an image put into the page from outside its files are refused.
+for (const base of [origin, `file://${both}`]) {
+  const guarded = await openPage(`${base}/index.html`, 360, 740);
+  const refused = await guarded.evaluate(() => new Promise((done) => {
+    const seen = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+      seen.push(event.effectiveDirective);
+      if (seen.length === 2) done(seen.sort());
+    });
+    const script = document.createElement("script");
+    script.textContent = "globalThis.injected = true;";
+    document.body.append(script);
+    new Image().src = "data:image/gif;base64,R0lGODlhAQABAAAAACw=";
+    setTimeout(() => done(seen.sort()), 2000);
+  }));
+  const injected = await guarded.evaluate(() => globalThis.injected === true);
+  check(!injected && refused.join(" ") === "img-src script-src-elem",
+    `${base.slice(0, 4)}: the page's policy refuses a script and an image from outside: ${refused.join(", ")}`);
+  await guarded.close();
+}
+
 // The first question painted, the page against the plain page, in fresh contexts: medians
 // of 20 loads, the two interleaved, served and from disk. Painted: when the browser says
 // that it painted the question's block, as the largest paint so far.
@@ -367,7 +389,9 @@ for (const [where, base] of [["http", origin], ["file", `file://${both}`]]) {
   }
   painted[where] = { page: medianOf(ours), plain: medianOf(plain) };
   painted[where].ratio = painted[where].page / painted[where].plain;
-  // The aim is 1.2; measured at 1.14 from disk and 1.42 served, on a busy machine.
+  // The aim is 1.2; measured at 1.09 to 1.36 served and 1.0 to 1.18 from disk, 1.26 and 1.0
+  // on two cores. Paint times come in steps of 4 ms, a tenth of the plain page's 40 to 56,
+  // and the page's script works 3 ms before its first paint against the plain page's 0.5.
   check(painted[where].ratio <= 1.5, `${where}: the first question painted within 1.5 times the plain page: ` +
     `${painted[where].page.toFixed(1)} ms against ${painted[where].plain.toFixed(1)} ms, ${painted[where].ratio.toFixed(2)}`);
 }
@@ -656,7 +680,10 @@ const largestPaint = {
   plain: plainRun.audits["largest-contentful-paint"].numericValue,
 };
 largestPaint.ratio = largestPaint.page / largestPaint.plain;
-// The aim is 1.3; measured at 1.0 to 1.64, as the simulation scales the script's CPU time.
+// The aim is 1.3; measured at 1.13 to 1.33 (1,076 to 1,223 ms against 902 to 969), and where
+// the plain page's largest paint came with its first, at 752 ms, at 1.64. On slow 4G the
+// simulation takes two round trips more for the page's 35 KB script than for the plain
+// page's 0.7 KB.
 check(largestPaint.ratio <= 2, `Lighthouse, phone: the largest paint within 2 times the plain page's: ` +
   `${largestPaint.page.toFixed(0)} ms against ${largestPaint.plain.toFixed(0)} ms, ${largestPaint.ratio.toFixed(2)}`);
 
