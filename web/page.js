@@ -406,14 +406,15 @@
   });
 
   // What the page may load and run from now on: its own scripts, styles, images, manifest
-  // and worker, and WebAssembly. Set here once the first question is painted, not in the
-  // HTML: there a policy holds back the browser's early fetch of the script and the style
-  // until the parser comes to it, 3 to 4 ms of the 45 to the first question. Until this
-  // point only the page's own files have run, and nothing from outside them is shown.
+  // and worker, and no WebAssembly (the dialogue's module is compiled by then). Set here
+  // once the first question is painted, not in the HTML: there a policy holds back the
+  // browser's early fetch of the script and the style until the parser comes to it, 3 to
+  // 4 ms of the 45 to the first question. Until this point only the page's own files have
+  // run, and nothing from outside them is shown.
   function enforcePolicy() {
     const policy = document.createElement("meta");
     policy.httpEquiv = "Content-Security-Policy";
-    policy.content = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+    policy.content = "default-src 'none'; script-src 'self'; style-src 'self'; " +
       "img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'";
     document.head.prepend(policy);
   }

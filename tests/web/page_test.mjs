@@ -336,7 +336,8 @@ await desktop.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark
 await desktop.screenshot({ path: join(outDir, "web-1280x800-results-dark.png") });
 
 // The page's policy, which its script sets once the first question is painted: served and
-// from disk, a script and an image put into the page from outside its files are refused.
+// from disk, a script and an image put into the page from outside its files are refused,
+// and so is WebAssembly compiled after the page's own.
 for (const base of [origin, `file://${both}`]) {
   const guarded = await openPage(`${base}/index.html`, 360, 740);
   const refused = await guarded.evaluate(() => new Promise((done) => {
@@ -354,6 +355,10 @@ for (const base of [origin, `file://${both}`]) {
   const injected = await guarded.evaluate(() => globalThis.injected === true);
   check(!injected && refused.join(" ") === "img-src script-src-elem",
     `${base.slice(0, 4)}: the page's policy refuses a script and an image from outside: ${refused.join(", ")}`);
+  // The smallest module there is: WebAssembly other than the page's own is refused too.
+  const compiled = await guarded.evaluate(() => WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]))
+    .then(() => "compiled", (error) => error.name));
+  check(compiled === "CompileError", `${base.slice(0, 4)}: the page's policy refuses WebAssembly after its own: ${compiled}`);
   await guarded.close();
 }
 
