@@ -1,5 +1,5 @@
-// The seam on POSIX systems, and on the web, whose runtime is POSIX-like: standard C and
-// POSIX calls only, and no console of the program's own.
+// The seam on POSIX systems: standard C and POSIX calls only, and no console of the
+// program's own. Under Emscripten only the web tests' tool, run by node, links it.
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "platform.h"
 
@@ -71,14 +70,13 @@ bool writeStandardOutput(const char* bytes, std::size_t count) {
   return true;
 }
 
-bool closeStandardOutput() {
-  const bool flushed = standardOutputBuffer().pubsync() == 0;
-  return close(STDOUT_FILENO) == 0 && flushed;
+// Through the C library's unbuffered stderr, as std::cerr writes, which writes each piece
+// in one call.
+bool writeStandardError(const char* bytes, std::size_t count) {
+  return std::fwrite(bytes, 1, count, stderr) == count;
 }
 
-// The C++ runtime's own: a stream buffer over the C library's unbuffered stderr, which
-// writes each piece in one call.
-std::streambuf& standardErrorBuffer() { return *std::cerr.rdbuf(); }
+bool closeStandardOutput() { return close(STDOUT_FILENO) == 0; }
 
 void describeLastFailure(char* text, std::size_t size) {
   const int number = errno;

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <streambuf>
 
 #include "platform.h"
 
@@ -179,78 +178,51 @@ bool describeSystemError(DWORD error, char* text, std::size_t size) {
   return true;
 }
 
-// Standard error as the console shows it. What the program writes there is UTF-8 (the
-// reason from describeLastFailure; the rest is ASCII): to a console it goes as UTF-16, so
-// that every character shows, and elsewhere in the console's output code page, or the OEM
-// code page without a console, which a console that later shows the file reads.
-class StandardError : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-      return traits_type::not_eof(c);
+// The most bytes of standard error written in one call.
+constexpr std::size_t kPiece = 256;
+
+// Writes count bytes, at most kPiece, to standard error in one call, as the console shows
+// them. What the program writes there is UTF-8 (the reason from describeLastFailure; the
+// rest is ASCII): to a console it goes as UTF-16, so that every character shows, and
+// elsewhere in the console's output code page, or the OEM code page without a console,
+// which a console that later shows the file reads.
+bool writePiece(const char* utf8, int count) {
+  // Each line feed may become a carriage return and a line feed.
+  wchar_t wide[2 * kPiece];
+  int length = 0;
+  for (int start = 0; start < count;) {
+    int end = start;
+    while (end < count && utf8[end] != '\n') {
+      ++end;
     }
-    const char byte = traits_type::to_char_type(c);
-    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    if (end > start) {
+      length += MultiByteToWideChar(CP_UTF8, 0, utf8 + start, end - start, wide + length,
+                                    static_cast<int>(2 * kPiece) - length);
+    }
+    if (end < count) {
+      wide[length++] = L'\r';
+      wide[length++] = L'\n';
+    }
+    start = end + 1;
   }
-
-  // Writes the bytes in pieces of at most kPiece bytes cut at whole characters, each in one
-  // call: a failure line is a single piece.
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    std::streamsize done = 0;
-    while (done < count) {
-      std::streamsize piece = count - done < kPiece ? count - done : kPiece;
-      while (piece < count - done && piece > 1 && continuesCharacter(bytes[done + piece])) {
-        --piece;
-      }
-      if (!writePiece(bytes + done, static_cast<int>(piece))) {
-        break;
-      }
-      done += piece;
-    }
-    return done;
-  }
-
- private:
-  static constexpr std::streamsize kPiece = 256;
-
-  static bool writePiece(const char* utf8, int count) {
-    // Each line feed may become a carriage return and a line feed.
-    wchar_t wide[2 * kPiece];
-    int length = 0;
-    for (int start = 0; start < count;) {
-      int end = start;
-      while (end < count && utf8[end] != '\n') {
-        ++end;
-      }
-      if (end > start) {
-        length += MultiByteToWideChar(CP_UTF8, 0, utf8 + start, end - start, wide + length,
-                                      static_cast<int>(2 * kPiece) - length);
-      }
-      if (end < count) {
-        wide[length++] = L'\r';
-        wide[length++] = L'\n';
-      }
-      start = end + 1;
-    }
-    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode) != 0) {
-      DWORD written = 0;
-      return WriteConsoleW(handle, wide, static_cast<DWORD>(length), &written, nullptr) != 0;
-    }
-    UINT codePage = GetConsoleOutputCP();
-    if (codePage == 0) {
-      codePage = GetOEMCP();
-    }
-    char bytes[4 * kPiece];
-    const int size = WideCharToMultiByte(codePage, 0, wide, length, bytes,
-                                         static_cast<int>(sizeof bytes), nullptr, nullptr);
-    // Binary, since the line ends are already the console's.
+  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode) != 0) {
     DWORD written = 0;
-    return WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) != 0 &&
-           written == static_cast<DWORD>(size);
+    return WriteConsoleW(handle, wide, static_cast<DWORD>(length), &written, nullptr) != 0;
   }
-};
+  UINT codePage = GetConsoleOutputCP();
+  if (codePage == 0) {
+    codePage = GetOEMCP();
+  }
+  char bytes[4 * kPiece];
+  const int size = WideCharToMultiByte(codePage, 0, wide, length, bytes,
+                                       static_cast<int>(sizeof bytes), nullptr, nullptr);
+  // Binary, since the line ends are already the console's.
+  DWORD written = 0;
+  return WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) != 0 &&
+         written == static_cast<DWORD>(size);
+}
 
 }  // namespace
 
@@ -289,15 +261,24 @@ bool writeStandardOutput(const char* bytes, std::size_t count) {
   return true;
 }
 
-bool closeStandardOutput() {
-  const bool flushed = standardOutputBuffer().pubsync() == 0;
-  return _close(1) == 0 && flushed;
+// In pieces of at most kPiece bytes cut at whole characters, each in one call: a failure
+// line is a single piece.
+bool writeStandardError(const char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    std::size_t piece = count - done < kPiece ? count - done : kPiece;
+    while (piece < count - done && piece > 1 && continuesCharacter(bytes[done + piece])) {
+      --piece;
+    }
+    if (!writePiece(bytes + done, static_cast<int>(piece))) {
+      return false;
+    }
+    done += piece;
+  }
+  return true;
 }
 
-std::streambuf& standardErrorBuffer() {
-  static StandardError buffer;
-  return buffer;
-}
+bool closeStandardOutput() { return _close(1) == 0; }
 
 void describeLastFailure(char* text, std::size_t size) {
   const int number = errno;

@@ -8,6 +8,20 @@
 #include "failure.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "standard_streams.h"
+
+namespace {
+
+// At a terminal the interrupt leaves the cursor after the prompt and the echoed ^C: what
+// follows, the results, begins on a line of its own. Nothing waits in standard output's
+// buffer, which the prompt flushed before the read.
+void endLineAtTerminal() {
+  if (outputIsTerminal()) {
+    standardOutputBuffer().sputc('\n');
+  }
+}
+
+}  // namespace
 
 void endForLackOfMemory() {
   standardOutputBuffer().pubsync();
@@ -29,6 +43,7 @@ int runSession() {
   seedRandomFromClock();
   prepareStandardInput();
   catchInterrupt();
+  callAtInterruptedInput(endLineAtTerminal);
   std::istream in(&standardInputBuffer());
   std::ostream out(&standardOutputBuffer());
   std::ostream err(&standardErrorBuffer());
@@ -44,7 +59,7 @@ int runSession() {
   }
   // Some failures to write are told only at close; after a failure already reported, one
   // line has been said.
-  if (!closeStandardOutput() && !failureReported) {
+  if (!flushAndCloseStandardOutput() && !failureReported) {
     reportLastFailure(err, Failure::WriteError, describeLastFailure);
     status = 1;
   }

@@ -1,20 +1,21 @@
-// The console's standard input and output as stream buffers over the platform's calls.
+#include "standard_streams.h"
 
 #include <cstdio>
-#include <streambuf>
 
 #include "failure.h"
 #include "platform.h"
 
 namespace {
 
-// Standard input one byte at a time: a byte is handed on as soon as it is read, so a word
-// typed at a terminal or sent down a pipe is read at once, and nothing is kept but the bytes
-// at hand. The reason for a failed read is taken at once, before anything else can change
-// errno.
+// Standard input one byte at a time: a byte is handed on as soon as the platform gives it,
+// so a word typed at a terminal or sent down a pipe is read at once. This buffer holds one
+// byte, or the first bytes of a byte order mark; the reads under it take what has arrived,
+// up to a block (4,096 bytes from glibc's stdio). The reason for a failed read is taken at
+// once, before anything else can change errno.
 class StandardInput : public std::streambuf {
  public:
   const char* failure() const { return failed_ ? reason_ : nullptr; }
+  void callAtInterrupt(void (*atInterrupt)()) { atInterrupt_ = atInterrupt; }
 
  protected:
   int_type underflow() override {
@@ -69,27 +70,26 @@ class StandardInput : public std::streambuf {
         failed_ = true;
       }
     }
-    endLineAfterInterrupt();
+    callAtInterruptOnce();
     return EOF;
   }
 
-  // At a terminal the interrupt leaves the cursor after the prompt and the echoed ^C: what
-  // follows, the results, begins on a line of its own. Nothing waits in standard output's
-  // buffer, which the prompt flushed before the read.
-  void endLineAfterInterrupt() {
-    if (interrupted() && !lineEnded_) {
-      lineEnded_ = true;
-      if (outputIsTerminal()) {
-        standardOutputBuffer().sputc('\n');
+  // Calls atInterrupt_, where given, the first time the input ends after an interrupt.
+  void callAtInterruptOnce() {
+    if (interrupted() && !calledAtInterrupt_) {
+      calledAtInterrupt_ = true;
+      if (atInterrupt_ != nullptr) {
+        atInterrupt_();
       }
     }
   }
 
   char bytes_[3] = {};  // a byte, or the first bytes of a byte order mark that was none
   bool atStart_ = true;
-  bool lineEnded_ = false;
+  bool calledAtInterrupt_ = false;
   bool failed_ = false;
   char reason_[kFailureReasonSize] = "";
+  void (*atInterrupt_)() = nullptr;
 };
 
 // Standard output through a buffer of its own rather than the C library's, which drops what
@@ -124,6 +124,22 @@ class StandardOutput : public std::streambuf {
   bool failed_ = false;
 };
 
+// Standard error without a buffer: each piece goes to the platform at once, whole.
+class StandardError : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
+    const char byte = traits_type::to_char_type(c);
+    return writeStandardError(&byte, 1) ? c : traits_type::eof();
+  }
+
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    return writeStandardError(bytes, static_cast<std::size_t>(count)) ? count : 0;
+  }
+};
+
 StandardInput& input() {
   static StandardInput buffer;
   return buffer;
@@ -135,7 +151,19 @@ std::streambuf& standardInputBuffer() { return input(); }
 
 const char* standardInputFailure() { return input().failure(); }
 
+void callAtInterruptedInput(void (*atInterrupt)()) { input().callAtInterrupt(atInterrupt); }
+
 std::streambuf& standardOutputBuffer() {
   static StandardOutput buffer;
+  return buffer;
+}
+
+bool flushAndCloseStandardOutput() {
+  const bool flushed = standardOutputBuffer().pubsync() == 0;
+  return closeStandardOutput() && flushed;
+}
+
+std::streambuf& standardErrorBuffer() {
+  static StandardError buffer;
   return buffer;
 }

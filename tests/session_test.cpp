@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+#include "standard_streams.h"
+
 namespace {
 
 TEST(KeepsWindowOpen, OnlyWhenAloneOnTheConsoleReadingAndWritingItAndNoWriteFailed) {
