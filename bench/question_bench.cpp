@@ -9,14 +9,16 @@
 
 #include "qcode_table.h"
 #include "quiz_question.h"
+#include "session.h"
 
 namespace {
 
 void drawOneQuestion(benchmark::State& state) {
   const QCodeTable table = buildQCodeTable();
   std::srand(1);
+  const RandomGenerator random = consoleRandom;  // as the console draws
   for (auto _ : state) {
-    benchmark::DoNotOptimize(drawQuestion(table));
+    benchmark::DoNotOptimize(drawQuestion(table, random));
   }
 }
 BENCHMARK(drawOneQuestion);
@@ -24,9 +26,10 @@ BENCHMARK(drawOneQuestion);
 void printOneQuestion(benchmark::State& state) {
   const QCodeTable table = buildQCodeTable();
   std::srand(1);
+  const RandomGenerator random = consoleRandom;
   std::vector<QuizQuestion> questions(1024);
   for (QuizQuestion& question : questions) {
-    question = drawQuestion(table);
+    question = drawQuestion(table, random);
   }
   std::string text;
   std::size_t next = 0;

@@ -1,6 +1,5 @@
 #include "dialogue.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -8,9 +7,13 @@ namespace {
 constexpr char kOpeningLines[] = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\n";
 constexpr char kWrong[] = "ZLE !, Spravne je: ";
 
+// The most characters that appendTally writes: the 19 digits of the largest long long, and
+// room to spare.
+constexpr std::size_t kTallySize = 20;
+
 // Appends the decimal digits of a tally, which is never negative.
 void appendTally(std::string& text, long long tally) {
-  char digits[20];  // the 19 digits of the largest long long, and room to spare
+  char digits[kTallySize];
   char* first = digits + sizeof digits;
   auto rest = static_cast<unsigned long long>(tally);
   do {
@@ -46,19 +49,15 @@ void sayResults(Dialogue& dialogue, std::string& text) {
   dialogue.ended = true;
 }
 
-// Makes room at once for the longest text that any event can say with table, so that the
-// dialogue allocates nothing more however long it runs.
-void reserveRoom(const QCodeTable& table, DialogueText& text) {
-  std::size_t longest = 0;  // side of an entry
-  for (const QCodeEntry& entry : table) {
-    longest = std::max({longest, entry.code.size(), entry.meaning.size()});
-  }
-  constexpr std::size_t kNumber = 20;  // a tally's digits, as appendTally writes them
-  constexpr std::size_t kLine = 10;    // the most that a line of a question or the score says
-                                       // beside its text and numbers: "Otazka> ", "  ZLE: "
-  text.judged.reserve(sizeof kWrong + longest + 2 * (kLine + kNumber));
+// Makes room at once for the longest text that any event can say with the table's texts,
+// so that the dialogue allocates nothing more however long it runs.
+void reserveRoom(DialogueText& text) {
+  constexpr std::size_t kLongest = kLongestQCodeText;  // side of an entry
+  constexpr std::size_t kLine = 10;  // the most that a line of a question or the score says
+                                     // beside its text and numbers: "Otazka> ", "  ZLE: "
+  text.judged.reserve(sizeof kWrong + kLongest + 2 * (kLine + kTallySize));
   text.gap.reserve(1);
-  text.next.reserve(sizeof kOpeningLines + (1 + kOptionCount) * (kLine + longest));
+  text.next.reserve(sizeof kOpeningLines + (1 + kOptionCount) * (kLine + kLongest));
 }
 
 void clear(DialogueText& text) {
@@ -73,7 +72,7 @@ void startDialogue(Dialogue& dialogue, const QCodeTable& table, const QuestionSo
                    DialogueText& text) {
   dialogue = Dialogue{};
   clear(text);
-  reserveRoom(table, text);
+  reserveRoom(text);
   text.next += kOpeningLines;
   askQuestion(dialogue, table, nextQuestion, text.next);
 }

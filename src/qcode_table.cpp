@@ -1,18 +1,14 @@
 #include "qcode_table.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
-struct Row {
-  const char* code;
-  const char* meaning;
-};
-
 // Ascending by code. The two "QSO" rows stand side by side, the one with question and
 // reply first. Each meaning is the question, one tab and the reply; row 18 has no tab.
 // A "..." stands where the speaker would put a value.
-constexpr Row kRows[] = {
+constexpr QCodeEntry kRows[] = {
     {"QRA", "Aka je volacia znacka vasej stanice?\tVolacia znacka mojej stanice je ..."},
     {"QRB",
      "Aka je vzdialenost medzi nasimi stanicami?\tVzdialenost medzi nasimi stanicami je ... km."},
@@ -44,13 +40,19 @@ constexpr Row kRows[] = {
 };
 static_assert(std::size(kRows) == kQCodeCount, "the table must hold exactly kQCodeCount rows");
 
+constexpr std::size_t longestText() {
+  std::size_t longest = 0;
+  for (const QCodeEntry& row : kRows) {
+    longest = std::max({longest, row.code.size(), row.meaning.size()});
+  }
+  return longest;
+}
+static_assert(longestText() == kLongestQCodeText, "kLongestQCodeText must be the table's longest");
+
 }  // namespace
 
 QCodeTable buildQCodeTable() {
   QCodeTable table;
-  for (std::size_t i = 0; i < kQCodeCount; ++i) {
-    table[i].code = kRows[i].code;
-    table[i].meaning = kRows[i].meaning;
-  }
+  std::copy(std::begin(kRows), std::end(kRows), table.begin());
   return table;
 }

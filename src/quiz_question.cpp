@@ -1,15 +1,14 @@
 #include "quiz_question.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <utility>
 
 static_assert(kOptionCount < 10, "printQuestion writes each option number as one digit");
 
 namespace {
 
-// The next value of the generator reduced to 0 .. range - 1; no rejection, no retry.
-std::size_t nextBelow(std::size_t range) {
-  return static_cast<std::size_t>(std::rand()) % range;  // std::rand() is never negative
+// The next value of random reduced to 0 .. range - 1; no rejection, no retry.
+std::size_t nextBelow(const RandomGenerator& random, std::size_t range) {
+  return static_cast<std::size_t>(random()) % range;  // a generator's value is never negative
 }
 
 }  // namespace
@@ -18,22 +17,20 @@ std::size_t optionRow(const QuizQuestion& question, int position) {
   return question.candidates[static_cast<std::size_t>(position - 1)];
 }
 
-void seedRandomFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
-
-QuizQuestion drawQuestion(const QCodeTable& table) {
+QuizQuestion drawQuestion(const QCodeTable& table, const RandomGenerator& random) {
   QuizQuestion question{};
-  question.correctPosition = static_cast<int>(nextBelow(kOptionCount)) + 1;
+  question.correctPosition = static_cast<int>(nextBelow(random, kOptionCount)) + 1;
   question.direction =
-      nextBelow(2) == 0 ? QuizDirection::CodeToMeaning : QuizDirection::MeaningToCode;
+      nextBelow(random, 2) == 0 ? QuizDirection::CodeToMeaning : QuizDirection::MeaningToCode;
   for (std::size_t& candidate : question.candidates) {
-    candidate = nextBelow(table.size());
+    candidate = nextBelow(random, table.size());
   }
   question.correctIndex = optionRow(question, question.correctPosition);
   return question;
 }
 
-QuestionSource drawingFrom(const QCodeTable& table) {
-  return [&table] { return drawQuestion(table); };
+QuestionSource drawingFrom(const QCodeTable& table, RandomGenerator random) {
+  return [&table, random = std::move(random)] { return drawQuestion(table, random); };
 }
 
 void printQuestion(std::string& text, const QCodeTable& table, const QuizQuestion& question) {
@@ -49,10 +46,10 @@ void printQuestion(std::string& text, const QCodeTable& table, const QuizQuestio
   }
 }
 
-const std::string& askedText(const QCodeEntry& entry, QuizDirection direction) {
+std::string_view askedText(const QCodeEntry& entry, QuizDirection direction) {
   return direction == QuizDirection::CodeToMeaning ? entry.code : entry.meaning;
 }
 
-const std::string& optionText(const QCodeEntry& entry, QuizDirection direction) {
+std::string_view optionText(const QCodeEntry& entry, QuizDirection direction) {
   return direction == QuizDirection::CodeToMeaning ? entry.meaning : entry.code;
 }

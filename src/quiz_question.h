@@ -1,10 +1,11 @@
 #pragma once
-// Draws one quiz question at random from the table and says it.
+// Draws one quiz question from the table with a generator that the caller gives, and says it.
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "qcode_table.h"
 
@@ -29,26 +30,28 @@ struct QuizQuestion {
 // becomes an index. Requires: 1 <= position <= kOptionCount.
 std::size_t optionRow(const QuizQuestion& question, int position);
 
-// Seeds the process-wide std::rand generator with the calendar time in seconds.
-void seedRandomFromClock();
+// Returns the next value of a generator of random numbers, never negative.
+using RandomGenerator = std::function<int()>;
 
-// Returns a new question made of exactly seven std::rand values, in this order: the right
-// option number, the direction, then the rows of options 1 to 5. Repeats are allowed.
-QuizQuestion drawQuestion(const QCodeTable& table);
+// Returns a new question made of exactly seven values of random, in this order: the right
+// option number (1 + the value mod kOptionCount), the direction (CodeToMeaning when the
+// value mod 2 is 0), then the rows of options 1 to 5 (each the value mod the table's size).
+// Repeats are allowed.
+QuizQuestion drawQuestion(const QCodeTable& table, const RandomGenerator& random);
 
 // Returns the next question to ask; called once before each question is shown.
 using QuestionSource = std::function<QuizQuestion()>;
 
-// Returns a source that draws each question from table with drawQuestion, as the program
-// asks them. Requires: table outlives the source.
-QuestionSource drawingFrom(const QCodeTable& table);
+// Returns a source that draws each question from table with drawQuestion and random, as the
+// program asks them. Requires: table outlives the source.
+QuestionSource drawingFrom(const QCodeTable& table, RandomGenerator random);
 
 // Appends the question line and the five option lines, each ended by '\n', to text.
 // Requires: question was drawn for table.
 void printQuestion(std::string& text, const QCodeTable& table, const QuizQuestion& question);
 
 // Returns the side of entry that the question line shows for direction.
-const std::string& askedText(const QCodeEntry& entry, QuizDirection direction);
+std::string_view askedText(const QCodeEntry& entry, QuizDirection direction);
 
 // Returns the side of entry that an option line, and the wrong-answer line, show for direction.
-const std::string& optionText(const QCodeEntry& entry, QuizDirection direction);
+std::string_view optionText(const QCodeEntry& entry, QuizDirection direction);

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <new>
 #include <ostream>
@@ -30,6 +31,10 @@ void endForLackOfMemory() {
   std::_Exit(1);
 }
 
+void seedRandomFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+int consoleRandom() { return std::rand(); }
+
 bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed) {
   return console.aloneOnConsole && console.inputIsConsole && console.outputIsConsole &&
          !writeFailed;
@@ -47,8 +52,8 @@ int runSession() {
   std::istream in(&standardInputBuffer());
   std::ostream out(&standardOutputBuffer());
   std::ostream err(&standardErrorBuffer());
-  int status =
-      runQuiz(table, drawingFrom(table), {in, out, err, standardInputFailure, describeLastFailure});
+  int status = runQuiz(table, drawingFrom(table, consoleRandom),
+                       {in, out, err, standardInputFailure, describeLastFailure});
   const bool failureReported = status != 0;
   const bool writeFailed = !out;  // and reported
   // A window that Explorer opened for the quiz closes with it: keep the results readable,

@@ -6,6 +6,14 @@
 
 #include "platform.h"
 
+// Seeds the C library's generator, std::srand, with the calendar time in seconds, as the
+// console does once before its first question.
+void seedRandomFromClock();
+
+// Returns the C library generator's next value, std::rand: the console's questions are
+// drawn from it.
+int consoleRandom();
+
 // Returns whether the results must be kept on screen until Enter is pressed: only when the
 // quiz has its console to itself, which closes when it ends, reads from it and writes to
 // it, and no write has failed.
@@ -19,8 +27,9 @@ bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed);
 // Writes the line "Stlac Enter pre ukoncenie" to out and flushes it.
 void printEnterPrompt(std::ostream& out);
 
-// Runs the program: the quiz with questions drawn from a generator seeded from the clock,
-// on standard input, output and error; returns the exit status. An interrupt ends the quiz
-// as the end of input does, and the program then ends as endByInterrupt says. Memory running
-// out at any point ends the process at once with status 1 and one line on standard error.
+// Runs the program: the quiz with questions drawn from consoleRandom, seeded from the clock
+// with seedRandomFromClock, on standard input, output and error; returns the exit status. An
+// interrupt ends the quiz as the end of input does, and the program then ends as endByInterrupt
+// says. Memory running out at any point ends the process at once with status 1 and one line on
+// standard error.
 int runSession();

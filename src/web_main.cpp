@@ -6,6 +6,8 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "answer_word.h"
@@ -30,9 +32,13 @@ struct Said {
   std::string next;
 };
 
+// The page's generator: the C library's of this module, seeded from the page's clock, the
+// one that the page hands it, as the first quiz starts.
+int pageRandom() { return std::rand(); }
+
 struct Quiz {
   QCodeTable table = buildQCodeTable();
-  QuestionSource nextQuestion = drawingFrom(table);
+  QuestionSource nextQuestion = drawingFrom(table, pageRandom);
   Dialogue dialogue;
   DialogueText text;
   AnswerWordReader reader;
@@ -81,7 +87,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void velkorinStart() {
   Quiz& q = quiz();
   if (!q.seeded) {
-    seedRandomFromClock();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     q.seeded = true;
   }
   q.reader = AnswerWordReader{};
@@ -144,20 +150,19 @@ EMSCRIPTEN_KEEPALIVE double velkorinOk() { return static_cast<double>(quiz().dia
 EMSCRIPTEN_KEEPALIVE double velkorinWrong() { return static_cast<double>(quiz().dialogue.wrong); }
 EMSCRIPTEN_KEEPALIVE const char* velkorinRightText() {
   const Quiz& q = quiz();
-  return optionText(q.table[q.dialogue.judged.correctIndex], q.dialogue.judged.direction).c_str();
+  return optionText(q.table[q.dialogue.judged.correctIndex], q.dialogue.judged.direction).data();
 }
 EMSCRIPTEN_KEEPALIVE int velkorinEnded() { return quiz().dialogue.ended ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* velkorinQuestion() {
   const Quiz& q = quiz();
-  return askedText(q.table[q.dialogue.question.correctIndex], q.dialogue.question.direction)
-      .c_str();
+  return askedText(q.table[q.dialogue.question.correctIndex], q.dialogue.question.direction).data();
 }
 EMSCRIPTEN_KEEPALIVE const char* velkorinOption(int number) {
   const Quiz& q = quiz();
   const int position = number < 1 ? 1 : number > kOptionCount ? kOptionCount : number;
   return optionText(q.table[optionRow(q.dialogue.question, position)],
                     q.dialogue.question.direction)
-      .c_str();
+      .data();
 }
 
 }  // extern "C"

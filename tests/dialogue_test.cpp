@@ -11,6 +11,7 @@
 
 #include "answer_word.h"
 #include "quiz_loop.h"
+#include "seeded_generator.h"
 
 // Counts the allocations made while counting is on, for the test that no answer allocates.
 namespace {
@@ -107,8 +108,7 @@ TEST(Dialogue, SaysEachEventInItsPartsAndKeepsTheValuesShown) {
 // Once started, the dialogue allocates nothing, however long it runs and whatever it says:
 // its memory stays the same from the first answer on.
 TEST(Dialogue, AllocatesNothingAfterTheStart) {
-  std::srand(7);
-  const QuestionSource source = drawingFrom(table());
+  const QuestionSource source = drawingFrom(table(), seededGenerator(7));
   Dialogue dialogue;
   DialogueText text;
   startDialogue(dialogue, table(), source, text);
@@ -124,8 +124,8 @@ TEST(Dialogue, AllocatesNothingAfterTheStart) {
 }
 
 // The whole dialogue driven by bytes as they come, as the page drives it, in pieces.
-std::string fedInPieces(const std::string& input, std::mt19937& random) {
-  const QuestionSource source = drawingFrom(table());
+std::string fedInPieces(const std::string& input, unsigned seed, std::mt19937& random) {
+  const QuestionSource source = drawingFrom(table(), seededGenerator(seed));
   Dialogue dialogue;
   DialogueText text;
   std::string said;
@@ -174,13 +174,14 @@ TEST(Dialogue, FedInPiecesSaysWhatTheConsoleSays) {
       input += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
     }
     SCOPED_TRACE(::testing::PrintToString(input));
-    std::srand(static_cast<unsigned>(run));
+    const auto seed = static_cast<unsigned>(run);
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(runQuiz(table(), drawingFrom(table()), {in, out, err, nullptr, nullptr}), 0);
-    std::srand(static_cast<unsigned>(run));
-    ASSERT_EQ(fedInPieces(input, random), out.str());
+    ASSERT_EQ(runQuiz(table(), drawingFrom(table(), seededGenerator(seed)),
+                      {in, out, err, nullptr, nullptr}),
+              0);
+    ASSERT_EQ(fedInPieces(input, seed, random), out.str());
   }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "seeded_generator.h"
 #include "transcript_check.h"
 
 namespace {
@@ -30,12 +30,13 @@ TEST(FuzzCorpus, EveryInputGivesAWholeDialogue) {
 
 TEST(TranscriptFault, FindsWhatBreaksTheDialogue) {
   const QCodeTable table = buildQCodeTable();
-  std::srand(3);
   const std::string input = "1 2 0";
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  runQuiz(table, drawingFrom(table), {in, out, err, nullptr, describeLastFailure});
+  ASSERT_EQ(runQuiz(table, drawingFrom(table, seededGenerator(3)),
+                    {in, out, err, nullptr, describeLastFailure}),
+            0);
   const std::string good = out.str();
   ASSERT_EQ(transcriptFault(good, input), "");
 

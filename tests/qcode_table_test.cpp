@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(QCodeTable, HoldsEveryRowAsTaughtInOrder) {
 
 bool isPrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 
-bool isTrimmed(const std::string& text) {
+bool isTrimmed(std::string_view text) {
   return !text.empty() && text.front() != ' ' && text.back() != ' ';
 }
 
@@ -85,7 +86,7 @@ TEST(QCodeTable, EveryRowKeepsItsForm) {
                             [](char c) { return c == '\t' || isPrintableAscii(c); }));
     const std::size_t tab = row.meaning.find('\t');
     EXPECT_TRUE(isTrimmed(row.meaning.substr(0, tab)));
-    if (tab != std::string::npos) {
+    if (tab != std::string_view::npos) {
       EXPECT_TRUE(isTrimmed(row.meaning.substr(tab + 1)));
     }
   }

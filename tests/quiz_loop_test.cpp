@@ -187,7 +187,7 @@ TEST(QuizLoop, RightIsEveryOptionThatShowsTheAskedCode) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string named = optionText(table()[c.question.correctIndex], c.question.direction);
+    const std::string named(optionText(table()[c.question.correctIndex], c.question.direction));
     for (const int answer : {1, 2, 3, 4, 5, 6, -1}) {
       const bool right = std::count(c.right.begin(), c.right.end(), answer) > 0;
       EXPECT_EQ(firstVerdict(c.question, std::to_string(answer) + " 0"),

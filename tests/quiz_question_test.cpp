@@ -4,36 +4,57 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "seeded_generator.h"
+
 namespace {
 
-// Values the generator yields after std::srand(seed), taken straight from std::rand.
-std::vector<int> randValues(unsigned seed, std::size_t count) {
-  std::srand(seed);
-  std::vector<int> values(count);
-  for (int& value : values) {
-    value = std::rand();
-  }
-  return values;
+// A generator that gives values in turn from a list, counting what it took.
+struct Scripted {
+  std::vector<int> values;
+  std::size_t taken = 0;
+};
+
+RandomGenerator takingFrom(Scripted& script) {
+  return [&script] { return script.values.at(script.taken++); };
 }
 
 std::size_t row(int value) { return static_cast<std::size_t>(value) % 27; }
 
+// Values for four questions: the ends of each reduction, the largest int among them, then
+// the values of generators seeded in turn.
+std::vector<std::vector<int>> valueRuns() {
+  constexpr std::size_t kValues = 28;  // four questions of seven
+  std::vector<std::vector<int>> runs(1);
+  const int ends[] = {0, 1, 2, 3, 4, 5, 6, 26, 27, 28, 2147483647};
+  for (std::size_t i = 0; i < kValues; ++i) {
+    runs[0].push_back(ends[(i * 5 + i / 7) % std::size(ends)]);
+  }
+  for (const unsigned seed : {1u, 2u, 42u, 1234567u, 4000000000u}) {
+    const RandomGenerator random = seededGenerator(seed);
+    runs.emplace_back(kValues);
+    for (int& value : runs.back()) {
+      value = random();
+    }
+  }
+  return runs;
+}
+
 TEST(DrawQuestion, TakesSevenValuesInOrderForEveryQuestion) {
   const QCodeTable table = buildQCodeTable();
-  constexpr std::size_t kQuestions = 4;
-  for (const unsigned seed : {1u, 2u, 42u, 1234567u, 4000000000u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<int> v = randValues(seed, kQuestions * 7 + 1);
-    std::srand(seed);
-    for (std::size_t q = 0; q < kQuestions; ++q) {
+  const std::vector<std::vector<int>> runs = valueRuns();
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    SCOPED_TRACE("run " + std::to_string(r));
+    Scripted script{runs[r]};
+    const RandomGenerator random = takingFrom(script);
+    for (std::size_t q = 0; q < runs[r].size() / 7; ++q) {
       SCOPED_TRACE("question " + std::to_string(q));
-      const int* draw = &v[q * 7];
-      const QuizQuestion question = drawQuestion(table);
+      const int* draw = &runs[r][q * 7];
+      const QuizQuestion question = drawQuestion(table, random);
       EXPECT_EQ(question.correctPosition, draw[0] % 5 + 1);
       EXPECT_EQ(question.direction,
                 draw[1] % 2 == 0 ? QuizDirection::CodeToMeaning : QuizDirection::MeaningToCode);
@@ -41,19 +62,35 @@ TEST(DrawQuestion, TakesSevenValuesInOrderForEveryQuestion) {
                                                    row(draw[5]), row(draw[6])};
       EXPECT_EQ(question.candidates, expected);
       EXPECT_EQ(question.correctIndex, expected[static_cast<std::size_t>(draw[0] % 5)]);
+      EXPECT_EQ(script.taken, (q + 1) * 7) << "a question took other than seven values";
     }
-    EXPECT_EQ(std::rand(), v[kQuestions * 7]) << "a question took other than seven values";
+  }
+}
+
+// A source draws each question with drawQuestion, from its generator's values in turn.
+TEST(DrawingFrom, DrawsEachQuestionWithItsGenerator) {
+  const QCodeTable table = buildQCodeTable();
+  const QuestionSource source = drawingFrom(table, seededGenerator(9));
+  const RandomGenerator same = seededGenerator(9);
+  for (int q = 0; q < 3; ++q) {
+    SCOPED_TRACE("question " + std::to_string(q));
+    const QuizQuestion drawn = source();
+    const QuizQuestion expected = drawQuestion(table, same);
+    EXPECT_EQ(drawn.correctPosition, expected.correctPosition);
+    EXPECT_EQ(drawn.direction, expected.direction);
+    EXPECT_EQ(drawn.candidates, expected.candidates);
+    EXPECT_EQ(drawn.correctIndex, expected.correctIndex);
   }
 }
 
 TEST(DrawQuestion, ReachesEveryPositionDirectionAndRow) {
   const QCodeTable table = buildQCodeTable();
-  std::srand(7);
+  const RandomGenerator random = seededGenerator(7);
   std::set<int> positions;
   std::set<QuizDirection> directions;
   std::array<std::set<std::size_t>, 5> rowsAt;
   for (int i = 0; i < 5000; ++i) {
-    const QuizQuestion question = drawQuestion(table);
+    const QuizQuestion question = drawQuestion(table, random);
     positions.insert(question.correctPosition);
     directions.insert(question.direction);
     for (std::size_t k = 0; k < 5; ++k) {

@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -40,6 +43,25 @@ TEST(KeepsWindowOpen, OnlyWhenAloneOnTheConsoleReadingAndWritingItAndNoWriteFail
         << "alone " << c.facts.aloneOnConsole << ", input the console " << c.facts.inputIsConsole
         << ", output the console " << c.facts.outputIsConsole << ", write failed " << c.writeFailed;
   }
+}
+
+// The console's questions follow std::srand of the calendar time in seconds: seeded again
+// in the same second, the same values come.
+TEST(ConsoleGenerator, FollowsStdSrandOfTheClockInSeconds) {
+  const auto values = [](const auto& next) {
+    std::vector<int> taken(14);
+    std::generate(taken.begin(), taken.end(), next);
+    return taken;
+  };
+  std::vector<int> drawn;
+  std::time_t second = 0;
+  do {  // again, should the second turn while the values are taken
+    second = std::time(nullptr);
+    seedRandomFromClock();
+    drawn = values(consoleRandom);
+  } while (std::time(nullptr) != second);
+  std::srand(static_cast<unsigned>(second));
+  EXPECT_EQ(drawn, values([] { return std::rand(); }));
 }
 
 TEST(PrintEnterPrompt, WritesItsLine) {

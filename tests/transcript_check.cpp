@@ -1,7 +1,6 @@
 #include "transcript_check.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "seeded_generator.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ namespace {
 std::map<std::string, std::set<std::string>> buildPartners() {
   std::map<std::string, std::set<std::string>> partners;
   for (const QCodeEntry& row : buildQCodeTable()) {
-    partners[row.code].insert(row.meaning);
-    partners[row.meaning].insert(row.code);
+    partners[std::string(row.code)].emplace(row.meaning);
+    partners[std::string(row.meaning)].emplace(row.code);
   }
   return partners;
 }
@@ -28,8 +28,8 @@ std::map<std::string, std::set<std::string>> buildPartners() {
 std::map<std::string, std::string> buildCodes() {
   std::map<std::string, std::string> codes;
   for (const QCodeEntry& row : buildQCodeTable()) {
-    codes[row.code] = row.code;
-    codes[row.meaning] = row.code;
+    codes[std::string(row.code)] = row.code;
+    codes[std::string(row.meaning)] = row.code;
   }
   return codes;
 }
@@ -178,12 +178,13 @@ std::string transcriptFault(const std::string& output, const std::string& input)
 
 std::string dialogueFault(const std::string& input) {
   static const QCodeTable kTable = buildQCodeTable();
-  std::srand(static_cast<unsigned>(input.size()));  // different questions for different lengths
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
   const int status =
-      runQuiz(kTable, drawingFrom(kTable), {in, out, err, nullptr, describeLastFailure});
+      // Different questions for different lengths.
+      runQuiz(kTable, drawingFrom(kTable, seededGenerator(static_cast<unsigned>(input.size()))),
+              {in, out, err, nullptr, describeLastFailure});
   if (status != 0 || !err.str().empty()) {
     return "exit status other than 0, or a failure reported: " + err.str();
   }

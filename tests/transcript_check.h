@@ -13,7 +13,7 @@
 // tallies. Otherwise returns where and how it departs from that.
 std::string transcriptFault(const std::string& output, const std::string& input);
 
-// Runs the quiz in-process on input, the generator seeded with the input's length, as the
-// fuzzer runs it; returns transcriptFault of what it wrote, or a fault for an exit status
-// other than 0.
+// Runs the quiz in-process on input, its questions drawn by seededGenerator seeded with the
+// input's length, as the fuzzer runs it; returns transcriptFault of what it wrote, or a fault
+// for an exit status other than 0.
 std::string dialogueFault(const std::string& input);

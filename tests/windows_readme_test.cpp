@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "qcode_table.h"
 #include "quiz_loop.h"
+#include "seeded_generator.h"
 #include "session.h"
 
 namespace {
@@ -25,12 +26,13 @@ TEST(WindowsReadme, QuotesTheProgramsOwnLines) {
   ASSERT_FALSE(readme.empty()) << VELKORIN_WINDOWS_README_TEMPLATE;
 
   // What the program writes when it starts, ends and keeps its window.
-  std::srand(1);
   std::istringstream in("");
   std::ostringstream out;
   std::ostringstream err;
   const QCodeTable table = buildQCodeTable();
-  runQuiz(table, drawingFrom(table), {in, out, err, nullptr, describeLastFailure});
+  ASSERT_EQ(runQuiz(table, drawingFrom(table, seededGenerator(1)),
+                    {in, out, err, nullptr, describeLastFailure}),
+            0);
   printEnterPrompt(out);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
