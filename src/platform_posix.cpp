@@ -33,6 +33,27 @@ void waitFor(int descriptor, short events) {
   poll(&watched, 1, -1);
 }
 
+// Writes count bytes to descriptor, all of them, waiting where it was left non-blocking and
+// is full; returns false when a write fails, errno saying why. A write that accepts nothing
+// would accept nothing again: it fails as a full device does, ENOSPC, rather than spin.
+bool writeAll(int descriptor, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    } else if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    } else if (wouldBlock()) {
+      waitFor(descriptor, POLLOUT);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void prepareStandardInput() {}
@@ -56,24 +77,13 @@ int readStandardInputByte(bool& failed) {
 }
 
 bool writeStandardOutput(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = write(STDOUT_FILENO, bytes, count);
-    if (written >= 0) {
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-    } else if (wouldBlock()) {
-      waitFor(STDOUT_FILENO, POLLOUT);
-    } else if (errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
+  return writeAll(STDOUT_FILENO, bytes, count);
 }
 
-// Through the C library's unbuffered stderr, as std::cerr writes, which writes each piece
-// in one call.
+// Straight to the descriptor, as the C library's unbuffered stderr would write it, each
+// piece in one call, but without its loop on a write that accepts nothing.
 bool writeStandardError(const char* bytes, std::size_t count) {
-  return std::fwrite(bytes, 1, count, stderr) == count;
+  return writeAll(STDERR_FILENO, bytes, count);
 }
 
 bool closeStandardOutput() { return close(STDOUT_FILENO) == 0; }

@@ -265,8 +265,34 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null; then
     >/dev/full 2>"$work/writes.err"
   writes=$(grep -c '^write(2,' "$work/writes.trace")
   if [ "$writes" -eq 1 ]; then pass; else fail "the failure line took $writes writes"; fi
+
+  # Output that accepts nothing (a write returns 0) from the third write on: taken for a
+  # full device, as gnulib's full_write takes it; the quiz stops at that write, never a
+  # busy loop on it.
+  timeout 60 strace -o "$work/nothing.trace" -P "$work/nothing.raw" -e trace=write \
+    -e inject=write:retval=0:when=3+ "${program[@]}" <"$work/close.in" >"$work/nothing.raw" \
+    2>"$work/nothing.err"
+  status=$?
+  reported nothing 'write error'
+  grep -qx 'velkorin: write error: No space left on device' "$work/nothing.err" ||
+    fail "nothing: not the reason ENOSPC: $(head -c 200 "$work/nothing.err")"
+  tries=$(grep -c '= 0 (INJECTED)$' "$work/nothing.trace")
+  if [ "$tries" -eq 1 ]; then pass; else fail "nothing: $tries writes that accepted nothing"; fi
+
+  # Standard error that accepts nothing, when a read has failed: the results are whole, and
+  # the quiz ends with status 1 without its line.
+  timeout 60 strace -o /dev/null -P "$work/nothing-err.err" -e trace=write \
+    -e inject=write:retval=0 "${program[@]}" <"$work" >"$work/nothing-err.raw" \
+    2>"$work/nothing-err.err"
+  status=$?
+  lines nothing-err
+  if [ $status -eq 1 ] && shape nothing-err >/dev/null; then
+    pass
+  else
+    fail "nothing-err: status $status"
+  fi
 else
-  echo "SKIP: failures at close (needs the plain native program and strace)"
+  echo "SKIP: failures at close and writes that accept nothing (needs the plain native program and strace)"
 fi
 
 if [ $plain_native = 1 ] && command -v fiu-run >/dev/null; then
