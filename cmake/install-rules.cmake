@@ -12,11 +12,6 @@ if(EMSCRIPTEN)
 elseif(WIN32)
   # One folder for the ZIP: the program, a learner's README and the licence, both texts with
   # CR LF line ends.
-  if(VELKORIN_PACKAGE_HOMEPAGE)
-    set(VELKORIN_SOURCE_LINE "${VELKORIN_PACKAGE_HOMEPAGE}")
-  else()
-    set(VELKORIN_SOURCE_LINE "velkorin-${PROJECT_VERSION}.tar.gz")
-  endif()
   configure_file(packaging/windows/README.txt.in README.txt NEWLINE_STYLE CRLF @ONLY)
   configure_file(LICENSE LICENSE.txt NEWLINE_STYLE CRLF @ONLY)
   configure_file(packaging/windows/NOTICES.txt NOTICES.txt NEWLINE_STYLE CRLF @ONLY)
