@@ -79,34 +79,45 @@ for name in stdin-closed stdin-directory; do
   reported $name 'read error'
 done
 
-# writing NAME OUTPUT INPUT...: runs the program with standard output OUTPUT (a path, or - for
-# closed) on the output of the command INPUT, and times it in $elapsed_ms.
+# writing NAME OUTPUT: runs the program with standard output OUTPUT (a path, or - for closed)
+# on its standard input as given.
 writing() {
-  local name=$1 output=$2
-  shift 2
-  local start=$(date +%s%N)
-  if [ "$output" = - ]; then
-    "$@" 2>/dev/null | timeout 60 "${program[@]}" >&- 2>"$work/$name.err"
+  if [ "$2" = - ]; then
+    timeout $run_limit "${program[@]}" >&- 2>"$work/$1.err"
   else
-    "$@" 2>/dev/null | timeout 60 "${program[@]}" >"$output" 2>"$work/$name.err"
+    timeout $run_limit "${program[@]}" >"$2" 2>"$work/$1.err"
   fi
-  status=${PIPESTATUS[1]}
-  elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+  status=$?
 }
 finite() { printf '1 2 3\n0\n'; }
-endless() { yes 1; }
+endless() { yes 1 2>/dev/null; }
+# "At once" by what the program read, not by the clock: the answers in a file, on a
+# descriptor of this shell's that the program shares, so that what is left to read after
+# the run tells what it took; at most one buffer's worth, 64 KiB, of the 600 KB.
+stopped() {
+  local name=$1 input size left
+  size=$(wc -c <"$work/stop.in")
+  exec {input}<"$work/stop.in"
+  writing "$name" "$2" <&$input
+  left=$(wc -c <&$input)
+  exec {input}<&-
+  echo "$name: status $status, $((size - left)) of $size bytes read: $(head -n 1 "$work/$name.err")"
+  [ $((size - left)) -le 65536 ] || fail "$name: read $((size - left)) bytes before it stopped"
+}
+yes '1 2 3' 2>/dev/null | head -n 100000 >"$work/stop.in"
 outputs=(-)
 [ -w /dev/full ] && outputs+=(/dev/full)
 for output in "${outputs[@]}"; do
-  for input in finite endless; do
+  for input in finite endless file; do
     name="stdout-${output##*/}-$input"
     [ "$output" = - ] && name="stdout-closed-$input"
-    writing "$name" "$output" $input
-    echo "$name: status $status in $elapsed_ms ms: $(head -n 1 "$work/$name.err")"
-    reported "$name" 'write error'
-    if [ ${#program[@]} -eq 1 ] && [ "$elapsed_ms" -ge 1000 ]; then
-      fail "$name: took $elapsed_ms ms to stop"
+    if [ $input = file ]; then
+      stopped "$name" "$output"
+    else
+      writing "$name" "$output" < <($input)
+      echo "$name: status $status: $(head -n 1 "$work/$name.err")"
     fi
+    reported "$name" 'write error'
   done
 done
 
@@ -115,7 +126,7 @@ done
 # gone NAME SIGNAL: runs the program, with SIGPIPE default or ignore, on endless answers into
 # a pipe whose reader leaves at once; $status is the program's.
 gone() {
-  yes 1 2>/dev/null | timeout 60 env --"$2"-signal=PIPE "${program[@]}" 2>"$work/$1.err" |
+  yes 1 2>/dev/null | timeout $run_limit env --"$2"-signal=PIPE "${program[@]}" 2>"$work/$1.err" |
     head -c 1 >/dev/null
   status=${PIPESTATUS[1]}
 }
@@ -144,6 +155,8 @@ answers 10 >"$work/few.in"
 printf '1 2 0\n' >"$work/close.in"  # a short session, for the failing close and the ulimit
 plain_native=0
 [ "${VELKORIN_PLAIN_NATIVE:-0}" = 1 ] && [ ${#program[@]} -eq 1 ] && plain_native=1
+# Not checks left out: the plain native build's test runs them.
+[ $plain_native = 1 ] || echo "not here: memory, interrupts and injected faults, for the plain native program"
 if [ $plain_native = 1 ] && [ -x /usr/bin/time ]; then
   answers 200000 >"$work/many.in"
   few=$(peak "$work/few.in")
@@ -159,39 +172,69 @@ if [ $plain_native = 1 ] && [ -x /usr/bin/time ]; then
   if [ $((huge - few)) -lt 1024 ]; then pass; else fail "a long word costs memory"; fi
 
   # With the address space held to 64 MiB, the 50 MB word and every answer after it count.
-  (ulimit -v 65536 && exec timeout 120 "${program[@]}") <"$work/token.in" \
+  (ulimit -v 65536 && exec timeout $run_limit "${program[@]}") <"$work/token.in" \
     >"$work/token-64mib.raw" 2>"$work/token-64mib.err"
   status=$?
   lines token-64mib
   dialogue token-64mib 7 6
-else
-  echo "SKIP: memory (needs the plain native program and GNU time in /usr/bin/time)"
+elif [ $plain_native = 1 ]; then
+  skip "memory (needs GNU time in /usr/bin/time)"
 fi
 
+# The interrupts are sent by what the program is doing, as Linux's /proc tells it, never
+# after a time: a slow machine only makes them later.
+# quiz_waits CAUGHT: waits until the program ($quiz) sleeps, which with its input a file it
+# does only in a write into the full pipe, with its handler of SIGINT in place (CAUGHT 1) or
+# not (0: ignored, or taken away once it ran, by SA_RESETHAND); fails once it has gone.
+quiz_waits() {
+  local name=${program[0]##*/}
+  for _ in $(seq 1 $((run_limit * 10))); do
+    awk -v name="${name:0:15}" -v caught="$1" '$1 == "Name:" { n = $2 } $1 == "State:" { s = $2 }
+      $1 == "SigCgt:" { c = index("2367abef", substr($2, length($2), 1)) > 0 }
+      END { exit !(n == name && s == "S" && c == caught) }' "/proc/$quiz/status" 2>/dev/null &&
+      return 0
+    kill -0 $quiz 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# quiz_gone SECONDS: waits until the program ($quiz) has ended; fails if it has not within
+# SECONDS.
+quiz_gone() {
+  for _ in $(seq 1 $(($1 * 10))); do
+    kill -0 $quiz 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # blocked_quiz INPUT [DISPOSITION]: starts the program on the file INPUT, with SIGINT's
-# action default (or DISPOSITION: ignore), standard output into a pipe held open and never
-# read, so that its writes wait once the pipe is full, and interrupts it half a second
-# later; leaves its pid in $quiz and the pipe's reading end in $blocked.
+# action default (or DISPOSITION: ignore), standard output into a pipe of one page held open
+# and never read, so that its writes wait once the pipe is full, and interrupts it once it
+# waits there; leaves its pid in $quiz and the pipe's reading end in $blocked.
 blocked_quiz() {
   rm -f "$work/blocked.fifo"
   mkfifo "$work/blocked.fifo"
+  # Opened both ways first, so that no open waits for the other end, and made as small as a
+  # pipe can be (F_SETPIPE_SZ, 1031 on Linux), so that it fills whatever a page holds.
+  exec {held}<>"$work/blocked.fifo"
+  perl -e 'fcntl(STDIN, 1031, 1) or die "F_SETPIPE_SZ: $!\n"' <&$held || fail "a small pipe"
   env --"${2:-default}"-signal=INT "${program[@]}" <"$1" >"$work/blocked.fifo" 2>"$work/blocked.err" &
   quiz=$!
-  exec {blocked}<"$work/blocked.fifo"
-  sleep 0.5
+  exec {blocked}<"$work/blocked.fifo" {held}<&-
+  quiz_waits $([ "${2:-default}" = default ] && echo 1 || echo 0) ||
+    fail "$(basename "$1"): never waited in a write"
   kill -INT $quiz
 }
 
-if [ $plain_native = 1 ]; then
+if [ $plain_native = 1 ] && [ "$(uname -s)" = Linux ]; then
   # A second interrupt ends the program at once: the first one waits for the write that
   # blocks, the second ends it by the signal, status 128 + 2.
   answers 200000 >"$work/many-answers.in"
   blocked_quiz "$work/many-answers.in"
-  sleep 0.5
-  if kill -0 $quiz 2>/dev/null; then
+  if quiz_waits 0; then
     kill -INT $quiz
-    for _ in $(seq 1 20); do kill -0 $quiz 2>/dev/null && sleep 0.1; done
-    if kill -0 $quiz 2>/dev/null; then
+    if ! quiz_gone 60; then  # the signal's default action, far within a minute anywhere
       fail "second interrupt: still running"
       kill -KILL $quiz
     fi
@@ -203,8 +246,9 @@ if [ $plain_native = 1 ]; then
       fail "second interrupt: status $status, standard error: $(head -c 200 "$work/blocked.err")"
     fi
   else
+    kill -KILL $quiz 2>/dev/null
     wait $quiz
-    fail "first interrupt during a blocked write: ended with status $? at once"
+    fail "first interrupt during a blocked write: ended with status $?, not waiting in the write"
   fi
   exec {blocked}<&-
 
@@ -236,6 +280,8 @@ if [ $plain_native = 1 ]; then
   lines ignored
   cp "$work/blocked.err" "$work/ignored.err"
   dialogue ignored 1001 1000
+elif [ $plain_native = 1 ]; then
+  skip "interrupts during a blocked write (needs Linux's /proc)"
 fi
 
 # ended_well NAME: the run either ended with status 0 and a whole dialogue, or with status 1
@@ -269,7 +315,7 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null; then
   # Output that accepts nothing (a write returns 0) from the third write on: taken for a
   # full device, as gnulib's full_write takes it; the quiz stops at that write, never a
   # busy loop on it.
-  timeout 60 strace -o "$work/nothing.trace" -P "$work/nothing.raw" -e trace=write \
+  timeout $run_limit strace -o "$work/nothing.trace" -P "$work/nothing.raw" -e trace=write \
     -e inject=write:retval=0:when=3+ "${program[@]}" <"$work/close.in" >"$work/nothing.raw" \
     2>"$work/nothing.err"
   status=$?
@@ -281,7 +327,7 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null; then
 
   # Standard error that accepts nothing, when a read has failed: the results are whole, and
   # the quiz ends with status 1 without its line.
-  timeout 60 strace -o /dev/null -P "$work/nothing-err.err" -e trace=write \
+  timeout $run_limit strace -o /dev/null -P "$work/nothing-err.err" -e trace=write \
     -e inject=write:retval=0 "${program[@]}" <"$work" >"$work/nothing-err.raw" \
     2>"$work/nothing-err.err"
   status=$?
@@ -291,8 +337,8 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null; then
   else
     fail "nothing-err: status $status"
   fi
-else
-  echo "SKIP: failures at close and writes that accept nothing (needs the plain native program and strace)"
+elif [ $plain_native = 1 ]; then
+  skip "failures at close and writes that accept nothing (needs strace)"
 fi
 
 if [ $plain_native = 1 ] && command -v fiu-run >/dev/null; then
@@ -312,8 +358,8 @@ if [ $plain_native = 1 ] && command -v fiu-run >/dev/null; then
   done
   echo "random allocation failures: ${tally_fiu[0]} runs ended with 0, ${tally_fiu[1]} with 1"
   if [ "${tally_fiu[1]}" -gt 0 ]; then pass; else fail "fiu: no allocation ever failed"; fi
-else
-  echo "SKIP: random allocation failures (needs the plain native program and fiu-run)"
+elif [ $plain_native = 1 ]; then
+  skip "random allocation failures (needs fiu-run, from fiu-utils)"
 fi
 
 preload=${VELKORIN_FAILING_MALLOC:-}
@@ -372,8 +418,8 @@ if [ $plain_native = 1 ] && command -v strace >/dev/null && [ -f "$preload" ]; t
   else
     fail "allocation sweep: the sweep missed the quiz's allocations or its failures"
   fi
-else
-  echo "SKIP: allocation sweep (needs the plain native program, strace and the failing_malloc preload)"
+elif [ $plain_native = 1 ]; then
+  skip "allocation sweep (needs strace and the failing_malloc preload)"
 fi
 
 if [ $plain_native = 1 ]; then
@@ -410,8 +456,8 @@ if [ $plain_native = 1 ] && command -v valgrind >/dev/null; then
   else
     fail "allocations grow with the answers: $few_allocs, then $many_allocs"
   fi
-else
-  echo "SKIP: allocation count (needs the plain native program and valgrind)"
+elif [ $plain_native = 1 ]; then
+  skip "allocation count (needs valgrind)"
 fi
 
 finish

@@ -15,9 +15,14 @@ if [[ ${LD_PRELOAD:-} == *libfaketime* ]]; then
   [ -n "$LD_PRELOAD" ] || unset LD_PRELOAD
 fi
 
+# The bound of one run of the program, against a hang: far beyond the longest here (10 s, a
+# 50 MB answer under valgrind), so that a slow build machine never meets it.
+run_limit=600
+
 work=$(mktemp -d)
 failures=0
 passed=0
+skipped=0
 
 fail() {
   echo "FAIL: $*"
@@ -26,10 +31,27 @@ fail() {
 
 pass() { passed=$((passed + 1)); }
 
-# finish: the closing count, and the script's status.
+# skip WHAT: a check that cannot run here, for want of a tool; it makes the script's status
+# 77, which CTest (SKIP_RETURN_CODE) and autopkgtest (skippable) count as skipped, not
+# passed. With VELKORIN_EVERY_CHECK=1 (CI's choice) it fails instead.
+skip() {
+  if [ "${VELKORIN_EVERY_CHECK:-0}" = 1 ]; then
+    fail "$* (VELKORIN_EVERY_CHECK=1: every check must run)"
+  else
+    echo "SKIP: $*"
+    skipped=$((skipped + 1))
+  fi
+}
+
+# finish: the closing count, and the script's status: 0, 1 when a check failed, or 77 when
+# none failed and one was skipped.
 finish() {
-  echo "$(basename "$0" .sh): $passed passed, $failures failed"
-  [ "$failures" -eq 0 ]
+  echo "$(basename "$0" .sh): $passed passed, $failures failed, $skipped skipped"
+  if [ "$failures" -gt 0 ]; then
+    return 1
+  elif [ "$skipped" -gt 0 ]; then
+    return 77
+  fi
 }
 
 # lines NAME: checks the line ends of $work/NAME.raw and leaves it in $work/NAME.out with LF.
@@ -50,7 +72,7 @@ lines() {
 from() {
   local name=$1
   shift
-  timeout 120 "${program[@]}" "$@" >"$work/$name.raw" 2>"$work/$name.err"
+  timeout $run_limit "${program[@]}" "$@" >"$work/$name.raw" 2>"$work/$name.err"
   status=$?
   lines "$name"
 }
@@ -164,10 +186,13 @@ trap 'stop; rm -rf "$work"' EXIT
 # standard output redirected as REDIRECTION says; what it draws there lands in screen.raw.
 # start_command COMMAND: the same for a command line of the caller's. script(1) runs it with
 # $SHELL, which may be sh, or unset under CI: bash is named, since printf %q quotes for bash.
+# SIGINT is at its default action in the terminal whatever this script was started with (a
+# job that a script starts with & has it ignored, and so would everything started here):
+# Ctrl+C is what these tests send.
 start() { start_command "$(printf '%q ' "${program[@]}") $*"; }
 start_command() {
   local command=$1
-  coproc QUIZ { SHELL=$BASH script -qfec "$command" /dev/null; }
+  coproc QUIZ { SHELL=$BASH env --default-signal=INT script -qfec "$command" /dev/null; }
   quiz_pid=$QUIZ_PID
   exec {from_quiz}<&"${QUIZ[0]}" {to_quiz}>&"${QUIZ[1]}"  # kept for the reader below
   : >"$work/screen.raw"
@@ -236,7 +261,7 @@ interrupted() {
   fi
   sleep 1  # the next question and its prompt; Ctrl+C before them ends the quiz just the same
   send '\003'
-  if ! ended_within 30; then
+  if ! ended_within 60; then
     fail "$name: still running after Ctrl+C"
   elif [ "$status" -ne 130 ]; then
     fail "$name: exit status $status after Ctrl+C, not 130"

@@ -11,7 +11,8 @@
 #       Builds the source package DSC, tests on: natively the source and binary packages, or
 #       cross-built for HOST-ARCH (profile cross) the binary ones, into OUTDIR, with sbuild's
 #       log in OUTDIR/build.log. A cross build also installs its package in the chroot and
-#       runs a session of the installed program under qemu, at the end of the log.
+#       runs a session of the installed program under qemu, at the end of the log. The build
+#       profiles in DEB_BUILD_PROFILES, if set, are added to those.
 #   testbed.sh autopkgtest OUTDIR DSC DEB...
 #       Runs the package's autopkgtest on the DEBs in a fresh testbed of the tarball; its
 #       results (summary, each test's output) into OUTDIR. Exits with autopkgtest's status.
@@ -106,6 +107,9 @@ sbuild_package() {
     options+=(--host="$host" --profiles=cross --chroot-cleanup-commands="$installed_session")
   else
     options+=(--source)
+  fi
+  if [ -n "${DEB_BUILD_PROFILES:-}" ]; then
+    options+=(--profiles="${host:+cross,}${DEB_BUILD_PROFILES// /,}")
   fi
   mkdir -p "$out"
   # sbuild writes the release it is given into the .changes: the one debian/changelog names,
