@@ -102,6 +102,25 @@ TEST(EndForLackOfMemory, WritesWhatTheQuizWroteThenItsLineAndEndsWithOne) {
   written.close();
   std::remove(path.c_str());
 }
+
+// What waits in standard output's buffer is written before standard output is closed.
+TEST(FlushAndCloseStandardOutput, WritesWhatWaitsThenCloses) {
+  const std::string path = ::testing::TempDir() + "velkorin-closed" + usersOwn() + ".out";
+  EXPECT_EXIT(
+      {
+        const int file = openForWriting(path.c_str());
+        if (file < 0) std::abort();
+        becomeStandardOutput(file);
+        std::ostream out(&standardOutputBuffer());
+        out << "Vysledky: OK  3";  // no line end, which Windows would write as CR LF
+        std::_Exit(flushAndCloseStandardOutput() ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream written(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "Vysledky: OK  3");
+  written.close();
+  std::remove(path.c_str());
+}
 #endif
 
 }  // namespace
