@@ -16,9 +16,15 @@ add_executable(velkorin src/web_main.cpp)
 set_target_properties(velkorin velkorin_dialogue PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 set_target_properties(velkorin PROPERTIES SUFFIX .wasm)
 target_link_libraries(velkorin PRIVATE velkorin_dialogue)
+# As small as it goes: the module is on the first question's path. Nothing in the dialogue
+# throws or asks a type at run time, so exceptions and RTTI are left out, and with them
+# libc++'s type search; memory exhausted, the allocator's new ends in a trap.
+set(web_size_flags -Oz -flto -fno-exceptions -fno-rtti)
+target_compile_options(velkorin PRIVATE ${web_size_flags})
+target_compile_options(velkorin_dialogue PRIVATE ${web_size_flags})
 target_link_options(velkorin PRIVATE
   --no-entry -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=64KB
-  -sMALLOC=emmalloc)
+  -sMALLOC=emmalloc ${web_size_flags})
 
 # The site: every file but the page and its worker named by a hash of its content, so that
 # the files of two versions can never be taken for each other; the worker lists them all.
@@ -40,10 +46,16 @@ foreach(size 192 512)
     VERBATIM)
   list(APPEND icons ${PROJECT_BINARY_DIR}/icon-${size}.png)
 endforeach()
+# The site's script and style are made small by terser and csso, from npm (package.json).
+foreach(module terser csso)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/node_modules/${module}/package.json)
+    message(FATAL_ERROR "The web page is made with ${module} from npm: run `npm ci` in ${PROJECT_SOURCE_DIR}")
+  endif()
+endforeach()
 add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${VELKORIN_NODE} ${PROJECT_SOURCE_DIR}/web/build_site.mjs ${PROJECT_SOURCE_DIR}/web
           $<TARGET_FILE:velkorin> ${PROJECT_BINARY_DIR} ${site}
-  DEPENDS velkorin ${site_sources} ${icons} web/build_site.mjs
+  DEPENDS velkorin ${site_sources} ${icons} web/build_site.mjs package-lock.json
   COMMENT "The web page: ${site}"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site}/index.html)

@@ -3,10 +3,14 @@
 // and the files that name others name them so; the worker lists the whole set under a
 // version that is the hash of the page, which names all the rest. The WebAssembly goes into
 // the page's script as base64, so that nothing is fetched and the page opens from disk too.
-// The same input gives the same bytes.
+// What the first question needs is made small: the script by terser, the style by csso, the
+// page's comments left out; every byte of it is on the wire before the first paint. The
+// same input gives the same bytes.
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { minify as minifyStyle } from "csso";
+import { minify as minifyScript } from "terser";
 
 const [webDir, wasmPath, iconDir, outDir] = process.argv.slice(2);
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex").slice(0, 10);
@@ -38,12 +42,13 @@ for (const size of [192, 512]) {
   hashed(`icon-${size}.png`, readFileSync(join(iconDir, `icon-${size}.png`)));
 }
 hashed("manifest.webmanifest", Buffer.from(renamed(source("manifest.webmanifest"))));
-hashed("style.css", Buffer.from(source("style.css")));
+hashed("style.css", Buffer.from(minifyStyle(source("style.css")).css));
 const wasm = readFileSync(wasmPath).toString("base64");
-const script = `"use strict";\nvar velkorinWasm = "${wasm}";\n${renamed(source("page.js"))}`;
+const { code } = await minifyScript(renamed(source("page.js")), { compress: { passes: 2 } });
+const script = `"use strict";\nvar velkorinWasm = "${wasm}";\n${code}\n`;
 hashed("page.js", Buffer.from(script));
 
-const page = Buffer.from(renamed(source("index.html")));
+const page = Buffer.from(renamed(source("index.html")).replace(/<!--.*?-->\n?/gs, ""));
 const files = ["./", ...[...written.keys()].sort()];
 const worker = source("sw.js")
   .replace('"@VERSION@"', JSON.stringify(hashOf(page)))
