@@ -1,11 +1,13 @@
 // What the web page's tests share: the checks and their tally, a static server for a site,
-// headless Chromium, a page that records its problems, and the transcript's checker.
+// headless Chromium, a page that records its problems, the transcript's checker, and the
+// ways a test answers: a button, typing, a paste.
 // Chromium: VELKORIN_CHROMIUM, else chromium on PATH.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
+import { brotliCompressSync, gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 const failures = [];
@@ -33,20 +35,35 @@ const types = {
   ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
+// The encoding a static host gives a text file: with encode "br", brotli where the request
+// asks for it, else gzip where it asks for that; with "gzip", gzip alone; else none.
+function encodingFor(request, encode) {
+  const accepted = (request.headers["accept-encoding"] ?? "").split(",").map((e) => e.trim().split(";")[0]);
+  if (encode === "br" && accepted.includes("br")) return "br";
+  return accepted.includes("gzip") ? "gzip" : null;
+}
+
 // Serves site.dir as a static host would, from 127.0.0.1; site.dir can change between
 // requests, and site.extra maps a name to a body of its own. site.drop(name, request)
-// returning true drops that request's connection unanswered. site.lastModified, when set,
-// is the date that every response carries as its only caching header.
+// returning true drops that request's connection unanswered, "cut" after half its body. site.lastModified, when set,
+// is the date that every response carries as its only caching header. site.closeEach closes
+// each connection after its response, so that a dropped request is never on a connection
+// the browser used before, which it would ask again by itself. site.encode, "gzip" or "br",
+// compresses every file but the images as static hosts do (see encodingFor).
 export async function serveSite(site) {
   site.requests = [];
   const server = createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
     site.requests.push(name);
-    if (site.drop?.(name, request)) {
+    const drop = site.drop?.(name, request);
+    if (drop === true) {
       request.socket.destroy();
       return;
     }
-    const headers = site.lastModified ? { "Last-Modified": site.lastModified.toUTCString() } : {};
+    const headers = {
+      ...(site.lastModified ? { "Last-Modified": site.lastModified.toUTCString() } : {}),
+      ...(site.closeEach ? { Connection: "close" } : {}),
+    };
     if (site.extra?.[name] !== undefined) {
       response.writeHead(200, { "Content-Type": types[extname(name)], ...headers }).end(site.extra[name]);
       return;
@@ -56,8 +73,17 @@ export async function serveSite(site) {
       return;
     }
     try {
-      const body = readFileSync(join(site.dir, name));
+      let body = readFileSync(join(site.dir, name));
+      const encoding = site.encode && !/\.png$/.test(name) ? encodingFor(request, site.encode) : null;
+      if (encoding !== null) {
+        body = encoding === "br" ? brotliCompressSync(body) : gzipSync(body);
+        Object.assign(headers, { "Content-Encoding": encoding, Vary: "Accept-Encoding" });
+      }
       response.writeHead(200, { "Content-Type": types[extname(name)] ?? "application/octet-stream", ...headers });
+      if (drop === "cut") {
+        response.write(body.subarray(0, body.length >> 1), () => request.socket.destroy());
+        return;
+      }
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -164,6 +190,66 @@ export function checkTranscript(tool, outDir, name, { output, input }) {
   } finally {
     rmSync(dir, { recursive: true });
   }
+}
+
+// Pastes text into the field of page, as the browser pastes (CDP's Input.insertText), and
+// sends it with Enter; resolves once the newest quiz counts judged answers in all, with the
+// time from Enter to then (ms), the longest task in between (longest), the largest JS heap
+// seen on the way (peak), the score said (said), and whether a task queued at Enter ran
+// before the last answer was judged (inPieces): whether the page let the browser in.
+export async function paste(page, text, judged) {
+  const cdp = await page.createCDPSession();
+  await page.focus("#answer");
+  await cdp.send("Input.insertText", { text });
+  // The browser's own work for the paste, before Enter, ends in a long task of its own some
+  // time after it: Enter waits until a second has gone without one, or at most 20 s.
+  await page.evaluate(() => new Promise((done) => {
+    let quietSince = performance.now();
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) quietSince = Math.max(quietSince, entry.startTime + entry.duration);
+    }).observe({ type: "longtask" });
+    const began = performance.now();
+    const wait = () => (performance.now() - quietSince >= 1000 || performance.now() - began >= 20000
+      ? done() : setTimeout(wait, 100));
+    wait();
+  }));
+  await page.evaluate((judged) => {
+    globalThis.pasteDone = new Promise((done) => {
+      const line = document.getElementById("announcement");
+      let start = 0;
+      let longest = 0;
+      let allJudged = false;
+      let inPieces = false;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          if (start > 0 && entry.startTime >= start - 1) longest = Math.max(longest, entry.duration);
+        }
+      }).observe({ type: "longtask" });
+      document.getElementById("answer").addEventListener("keydown", () => {
+        start = performance.now();
+        const queued = new MessageChannel();
+        queued.port1.onmessage = () => { inPieces = !allJudged; };
+        queued.port2.postMessage(null);
+      }, { capture: true, once: true });
+      new MutationObserver((_, observer) => {
+        const score = line.textContent.match(/OK (\d+), ZLE (\d+)\.$/);
+        if (score !== null && Number(score[1]) + Number(score[2]) >= judged) {
+          allJudged = true;
+          observer.disconnect();
+          // The tasks that the observer has yet to report: one more task's wait.
+          setTimeout(() => done({ ms: performance.now() - start, longest, said: line.textContent, inPieces }), 200);
+        }
+      }).observe(line, { childList: true, characterData: true, subtree: true });
+    });
+  }, judged);
+  await page.keyboard.press("Enter");
+  let peak = 0;
+  const sampling = setInterval(() => {
+    cdp.send("Runtime.getHeapUsage").then((h) => { peak = Math.max(peak, h.usedSize); }, () => {});
+  }, 500);
+  const result = await page.evaluate(() => globalThis.pasteDone);
+  clearInterval(sampling);
+  return { ...result, peak };
 }
 
 export const pressButton = (page, label) => page.click(`[data-answer="${label}"]`);

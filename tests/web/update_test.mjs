@@ -1,11 +1,15 @@
 // An update of the installed page: version 1 served and kept by its worker, then version 2,
 // made here from the same sources with a line added to the script and the style. A visit
-// never pairs files of two versions: online and offline after one of version 2's requests
-// was dropped, online again, and through the browser's own cache where the server sends only
+// never shows a page without all of its version: each visit shows version 1 or version 2
+// whole, styled and working, never the page's failure sentence. Through the worker, while
+// the server drops version 2's script or its style (1 to 4 times, or always), and during a
+// half-finished upload (only the new index.html there, or it and the new worker), the kept
+// version 1 is shown, online and offline; once the drops end or the upload is done, version 2
+// at the next visit. Through the browser's own cache where the server sends only
 // Last-Modified, ten days old; and a returning visitor online gets version 2 at once.
 // Usage: node update_test.mjs SITE-DIR WEB-DIR WASM ICON-DIR
 import { execFileSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdtempSync, readdirSync } from "node:fs";
+import { appendFileSync, copyFileSync, cpSync, mkdtempSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { check, finish, launchBrowser, openPage, removeDir, serveSite, sleep } from "./lib.mjs";
@@ -15,18 +19,27 @@ const [siteDir, webDir, wasm, iconDir] = process.argv.slice(2).map((p) => resolv
 // Version 2: the sources with a line more in the script and in the style.
 const scratch = mkdtempSync(join(tmpdir(), "velkorin-update-"));
 cpSync(webDir, join(scratch, "web"), { recursive: true });
-appendFileSync(join(scratch, "web", "page.js"), "// version 2\n");
-appendFileSync(join(scratch, "web", "style.css"), "/* version 2 */\n");
+appendFileSync(join(scratch, "web", "page.js"), "globalThis.velkorinVersion = 2;\n");
+appendFileSync(join(scratch, "web", "style.css"), "main { outline: 0 solid transparent; }\n");
 execFileSync(process.execPath, [join(webDir, "build_site.mjs"), join(scratch, "web"), wasm, iconDir, join(scratch, "v2")]);
 const versions = { 1: readdirSync(siteDir), 2: readdirSync(join(scratch, "v2")) };
 const dirs = { 1: siteDir, 2: join(scratch, "v2") };
-const scriptOf = (v) => versions[v].find((name) => /^page\..*\.js$/.test(name));
-check(scriptOf(1) !== scriptOf(2), "version 2's script has a name of its own");
+const fileOf = (v, pattern) => versions[v].find((name) => pattern.test(name));
+const scriptOf = (v) => fileOf(v, /^page\..*\.js$/);
+const styleOf = (v) => fileOf(v, /^style\..*\.css$/);
+check(scriptOf(1) !== scriptOf(2) && styleOf(1) !== styleOf(2), "version 2's script and style have names of their own");
+// Half-finished uploads: version 1's files with version 2's page, and with its worker too.
+for (const [half, names] of [["half-page", ["index.html"]], ["half-worker", ["index.html", "sw.js"]]]) {
+  dirs[half] = join(scratch, half);
+  cpSync(siteDir, dirs[half], { recursive: true });
+  for (const name of names) copyFileSync(join(dirs[2], name), join(dirs[half], name));
+}
 
-const site = await serveSite({ dir: dirs[1] });
+const site = await serveSite({ dir: dirs[1], closeEach: true });
 const browser = await launchBrowser();
 
-// Which version the page shows: that of every file it loaded, or "mixed"; whether it works.
+// Which version the page shows: that of every file it loaded, or "mixed"; whether it works
+// (its question asked, no failure sentence) and is styled (its style's rules applied).
 async function visit(page, what, expected) {
   await page.reload().catch(() => {});
   await page.waitForSelector("#transcript .question, .failure", { timeout: 15000 }).catch(() => {});
@@ -35,13 +48,23 @@ async function visit(page, what, expected) {
     names: [...performance.getEntriesByType("resource").map((e) => e.name),
       ...Array.from(document.querySelectorAll("script[src], link[href]"), (e) => e.src || e.href)]
       .map((url) => new URL(url).pathname.split("/").pop()).filter((name) => /\.[0-9a-f]{10}\./.test(name)),
-    works: document.querySelector("#transcript .question") !== null && document.querySelector(".failure") === null,
+    works: document.querySelector("#transcript .question") !== null && document.querySelector(".failure") === null &&
+      !document.body.textContent.includes("Kviz sa nepodarilo"),
+    // A style that failed to load has no rules to read.
+    styled: Array.from(document.styleSheets).some((sheet) => {
+      try {
+        return /\/style\.[0-9a-f]{10}\.css$/.test(sheet.href ?? "") && sheet.cssRules.length > 0;
+      } catch {
+        return false;
+      }
+    }),
   }));
   const of = [1, 2].filter((v) => seen.names.every((name) => versions[v].includes(name)));
   const version = seen.names.length === 0 ? "none" : of.length === 1 ? of[0] : "mixed";
-  check(version !== "mixed" && seen.works && (expected === undefined || version === expected),
-    `${what}: the page works, all of version ${expected ?? "1 or 2"}: ${version}, ${seen.works ? "works" : "does not work"}`);
-  return version;
+  const state = `${version}, ${seen.works ? "works" : "does not work"}, ${seen.styled ? "styled" : "unstyled"}`;
+  check(version !== "mixed" && seen.works && seen.styled && (expected === undefined || version === expected),
+    `${what}: all of version ${expected ?? "1 or 2"}, working and styled: ${state}`);
+  return seen.works && seen.styled ? version : state;
 }
 
 // The worker's caches: their names, and how many files each holds.
@@ -61,56 +84,114 @@ const settled = (page) =>
     }
   });
 
-// ---- Through the worker: version 1 kept, then version 2 with a dropped request ----
+// Whether the caches hold one version whole, all of its files but its worker, and no other.
+async function keptAlone(page, v, what) {
+  const kept = await cachesOf(page);
+  check(kept.length === 1 && kept[0][1] === versions[v].length - 1,
+    `${what}: one cache, all of version ${v} but its worker: ${JSON.stringify(kept)}`);
+}
 
-const context = await browser.createBrowserContext();
-const page = await openPage(context, `${site.origin}/index.html`, { width: 360, height: 740 });
-await page.evaluate(() => navigator.serviceWorker.ready);
-await visit(page, "version 1, kept by its worker", 1);
-check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the worker answers for the page");
-const kept1 = await cachesOf(page);
-check(kept1.length === 1 && kept1[0][1] === versions[1].length - 1,
-  `one cache holds all of version 1 but its worker: ${JSON.stringify(kept1)}`);
+// A visitor in a context of its own, who has had version 1 kept by its worker.
+async function visitorOfVersion1(what) {
+  site.dir = dirs[1];
+  site.drop = undefined;
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, `${site.origin}/index.html`, { width: 360, height: 740 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await visit(page, `${what}: version 1, kept by its worker`, 1);
+  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), `${what}: the worker answers for the page`);
+  await settled(page);
+  await keptAlone(page, 1, `${what}, before the update`);
+  return { context, page };
+}
 
-// Version 2 on the server; the first request for its script from the page is dropped, and
-// every one from the new worker's install, until the network is back whole.
-site.dir = dirs[2];
-const dropped = { script: 0, install: 0 };
-site.drop = (name, request) => {
-  if (name !== scriptOf(2)) return false;
-  // The page asks for a script (no-cors), the worker's install fetches it (cors).
-  const which = request.headers["sec-fetch-mode"] === "cors" ? "install" : "script";
-  dropped[which] += 1;
-  return which === "install" || dropped[which] === 1;
-};
-await visit(page, "online, version 2 with its script's first request dropped", 2);
-check(dropped.script >= 2, `the page's script was asked again after the drop: ${JSON.stringify(dropped)}`);
-await sleep(500);
-await settled(page);
-check(dropped.install >= 1, `the new worker's install asked for the script: ${JSON.stringify(dropped)}`);
-const kept2 = await cachesOf(page);
-check(kept2.length === 1 && kept2[0][1] === versions[1].length - 1,
-  `the failed install left version 1's cache alone, and no part of version 2: ${JSON.stringify(kept2)}`);
+// Offline: the server refuses everything, for one visit.
+async function offlineVisit(page, what, expected) {
+  const drop = site.drop;
+  site.drop = () => true;
+  const version = await visit(page, what, expected);
+  site.drop = drop;
+  return version;
+}
 
-// Offline: the server refuses everything.
-site.drop = () => true;
-await visit(page, "offline after the failed update", 1);
-await visit(page, "offline, again", 1);
+// ---- Through the worker: version 2 with its script or its style dropped, 1 to 4 times or always ----
 
-// Online again: version 2 whole, and its worker keeps all of it.
-site.drop = undefined;
-await visit(page, "online again", 2);
-await settled(page);
-await sleep(500);
-const kept3 = await cachesOf(page);
-check(kept3.length === 1 && kept3[0][1] === versions[2].length - 1,
-  `version 2's worker keeps all of version 2, and version 1 is gone: ${JSON.stringify(kept3)}`);
-site.drop = () => true;
-await visit(page, "offline after the update", 2);
-site.drop = undefined;
-check(page.problems.filter((p) => !/ERR_|Failed to load resource/.test(p)).length === 0,
-  `through the update, no error but the network's: ${page.problems.join("; ")}`);
-await context.close();
+// Dropped unanswered, or cut after half its body.
+const faults = [
+  ...["script", "style"].flatMap((file) => [1, 2, 3, 4, Infinity].map((times) => ({
+    what: `the new ${file} dropped ${times === Infinity ? "always" : `${times} times`}`,
+    name: file === "script" ? scriptOf(2) : styleOf(2),
+    times,
+    how: true,
+  }))),
+  { what: "the new script cut after half its bytes 2 times", name: scriptOf(2), times: 2, how: "cut" },
+];
+for (const { what, name, times, how } of faults) {
+  const { context, page } = await visitorOfVersion1(what);
+  let left = times;
+  let answered = 0;
+  site.dir = dirs[2];
+  site.drop = (asked) => {
+    if (asked !== name) return false;
+    if (left > 0) {
+      left -= 1;
+      return how;
+    }
+    answered += 1;
+    return false;
+  };
+  const seen = [];
+  const visits = times === Infinity ? 4 : times + 2;
+  for (let i = 1; i <= visits; i += 1) {
+    const dropsEnded = left === 0;
+    const version = await visit(page, `${what}, visit ${i}`, dropsEnded ? 2 : undefined);
+    seen.push(version);
+    if (i === 1) seen.push(`offline:${await offlineVisit(page, `${what}, offline after visit 1`)}`);
+  }
+  console.log(`${what}: visits showed ${seen.join(" ")}; ${answered} requests answered after the drops`);
+  // Version 2 is shown only once its file came, and stays once shown.
+  const first2 = seen.indexOf(2);
+  check(first2 === -1 ? left > 0 && answered === 0 : answered > 0 && seen.slice(first2).every((v) => v === 2 || v === "offline:2"),
+    `${what}: version 1 until version 2 could be had whole, then version 2: ${seen.join(" ")}`);
+  if (times === Infinity) {
+    check(seen.every((v) => v === 1 || v === "offline:1"), `${what}: version 1 at every visit: ${seen.join(" ")}`);
+    await keptAlone(page, 1, `${what}: no part of version 2 kept`);
+    site.drop = undefined;
+    await visit(page, `${what}, the drops ended`, 2);
+  }
+  await settled(page);
+  await sleep(300);
+  await keptAlone(page, 2, `${what}, after the update`);
+  await offlineVisit(page, `${what}, offline after the update`, 2);
+  check(page.problems.filter((p) => !/ERR_|Failed to load resource/.test(p)).length === 0,
+    `${what}: no error but the network's: ${page.problems.join("; ")}`);
+  await context.close();
+}
+
+// ---- Through the worker: a half-finished upload, then the whole of version 2 ----
+
+for (const [half, what] of [["half-page", "only the new index.html uploaded"],
+  ["half-worker", "the new index.html and sw.js uploaded, not their files"]]) {
+  const { context, page } = await visitorOfVersion1(what);
+  site.dir = dirs[half];
+  const seen = [];
+  for (let i = 1; i <= 3; i += 1) {
+    seen.push(await visit(page, `${what}, visit ${i}`, 1));
+  }
+  seen.push(`offline:${await offlineVisit(page, `${what}, offline`, 1)}`);
+  await settled(page);
+  await keptAlone(page, 1, `${what}: no part of version 2 kept`);
+  site.dir = dirs[2];
+  seen.push(`done:${await visit(page, `${what}, then the upload done`, 2)}`);
+  console.log(`${what}: visits showed ${seen.join(" ")}`);
+  await settled(page);
+  await sleep(300);
+  await keptAlone(page, 2, `${what}, after the update`);
+  await offlineVisit(page, `${what}, offline after the update`, 2);
+  check(page.problems.filter((p) => !/ERR_|Failed to load resource|^404: /.test(p)).length === 0,
+    `${what}: no error but the network's: ${page.problems.join("; ")}`);
+  await context.close();
+}
 
 // ---- A server that sends only Last-Modified, ten days old ----
 
