@@ -1,55 +1,26 @@
 // The web page as a learner meets it, in headless Chromium: served from 127.0.0.1 and opened
 // from disk, answered by buttons, by typing and by pastes, its transcripts checked by the
-// dialogue's rules; its weight and its speed against a plain page that draws the same first
-// question, as figures with their ratios; its failures said in Slovak; axe and Lighthouse.
+// dialogue's rules; its weight in bytes, nodes and heap; its failures said in Slovak; axe and
+// Lighthouse. What depends on the machine's speed, the page's timings, is measured by the
+// page's benchmark (bench/web/page_bench.mjs), not here.
 // Usage: node page_test.mjs SITE-DIR TRANSCRIPT-TOOL OUT-DIR WASM
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { cpSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import {
-  afterResults, check, checkTranscript as checkWith, finish, launchBrowser, medianOf, openPage as open,
-  pressButton, removeDir, rootFlags, serveSite, sleep, transcriptOf, type, waitForJudged,
+  afterResults, check, checkTranscript as checkWith, finish, launchBrowser, openPage as open, paste,
+  pressButton, rootFlags, serveSite, sleep, transcriptOf, type, waitForJudged,
 } from "./lib.mjs";
 
 const [siteDir, transcriptTool, outDir, wasmPath] = process.argv.slice(2).map((p) => resolve(p));
 const checkTranscript = (name, transcript) => checkWith(transcriptTool, outDir, name, transcript);
 
-// ---- The site, served as any static host would, beside a plain page ----
+// ---- The site, served as any static host would ----
 
-// A plain page that draws the same opening and first question with a small deferred
-// script, in the site's own style: the yardstick for the page's weight and speed.
 const siteFiles = readdirSync(siteDir);
-const styleName = siteFiles.find((name) => /^style\..*\.css$/.test(name));
-const plainHtml = `<!DOCTYPE html><html lang="sk"><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1"><title>Velkorin</title>
-<link rel="stylesheet" href="${styleName}"></head><body><main><h1>Velkorin - kviz Q kodov</h1>
-<div id="transcript"></div></main><script src="plain.js" defer></script></body></html>`;
-const plainJs = `"use strict";
-(function () {
-  const block = (text, className) => {
-    const turn = document.createElement("div");
-    turn.className = "turn";
-    const span = document.createElement("span");
-    span.className = className;
-    span.textContent = text;
-    turn.append(span);
-    return turn;
-  };
-  document.getElementById("transcript").append(
-    block("PROGRAM Velkorin\\nOdpovedaj cislom 1-5 alebo ukonci 0 \\n\\n", "output"),
-    block("Otazka> QRV\\n1. Ste pripraveny?\\tSom pripraveny.\\n2. QRM\\n3. QRT\\n4. QRV\\n5. QSL\\n>", "output question"));
-})();
-`;
-// The site and the plain page in one folder, for file://; kept for a look.
-const both = join(outDir, "web-side-by-side");
-removeDir(both);
-cpSync(siteDir, both, { recursive: true });
-writeFileSync(join(both, "plain.html"), plainHtml);
-writeFileSync(join(both, "plain.js"), plainJs);
-const site = await serveSite({ dir: siteDir, extra: { "plain.html": plainHtml, "plain.js": plainJs } });
+const site = await serveSite({ dir: siteDir });
 const origin = site.origin;
 const browser = await launchBrowser();
 const openPage = (url, width, height) => open(browser, url, { width, height });
@@ -100,6 +71,10 @@ const noSideways = (page) =>
 // ---- 1. Served from 127.0.0.1, at a phone's width ----
 
 const phone = await openPage(`${origin}/index.html`, 360, 740);
+// The files the browser asked for before the first question was in the page.
+const fetchedFirst = await phone.evaluate(() => performance.getEntriesByType("resource")
+  .filter((entry) => entry.startTime < globalThis.firstQuestionAt)
+  .map((entry) => new URL(entry.name).pathname.split("/").pop()));
 const opening = await phone.$eval("#transcript", (t) => t.textContent);
 check(opening.startsWith("PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo ukonci 0 \n\nOtazka> "),
   "the opening lines appear, byte for byte");
@@ -294,38 +269,14 @@ check(slovakTranscript.input === "3\n2\n0\n" && /Vysledky:/.test(slovakTranscrip
   `the keys marked 3, 2 and 0 answer 3, 2 and 0: ${JSON.stringify(slovakTranscript.input)}`);
 checkTranscript("slovak-keyboard", slovakTranscript);
 
-// ---- 3. Speed: navigation to the first question, a button to the next question ----
+// ---- 3. A desktop's width ----
 
 const desktop = await openPage(`${origin}/index.html`, 1280, 800);
-const firstShown = await desktop.evaluate(() => globalThis.firstQuestionAt);
-const pressTimes = await desktop.evaluate(async () => {
-  const times = [];
-  const transcript = document.getElementById("transcript");
-  for (let i = 0; i < 50; i += 1) {
-    const before = transcript.querySelectorAll(".question").length;
-    const asked = new Promise((r) => {
-      const observer = new MutationObserver(() => {
-        if (transcript.querySelectorAll(".question").length > before) {
-          observer.disconnect();
-          r();
-        }
-      });
-      observer.observe(transcript, { childList: true });
-    });
-    const start = performance.now();
-    document.querySelector(`[data-answer="${(i % 5) + 1}"]`).click();
-    await asked;
-    const inPage = performance.now() - start; // in the page, not yet painted
-    await new Promise((r) => requestAnimationFrame(() => r())); // shown: the next frame
-    times.push([performance.now() - start, inPage]);
-  }
-  return times;
-});
-const median = medianOf(pressTimes.map(([shown]) => shown));
-const medianInPage = medianOf(pressTimes.map(([, inPage]) => inPage));
+for (let i = 0; i < 10; i += 1) {
+  await pressButton(desktop, String((i % 5) + 1));
+  await waitForQuestions(desktop, i + 2);
+}
 await desktop.screenshot({ path: join(outDir, "web-1280x800.png") });
-check(firstShown <= 1000, `the first question shows within 1 s of navigation: ${firstShown.toFixed(0)} ms`);
-check(median <= 50, `a button shows the next question within 50 ms (median of 50): ${median.toFixed(1)} ms`);
 check(await noSideways(desktop), "no sideways scroll at 1280 px wide");
 
 await pressButton(desktop, "0");
@@ -338,7 +289,7 @@ await desktop.screenshot({ path: join(outDir, "web-1280x800-results-dark.png") }
 // The page's policy, which its script sets once the first question is painted: served and
 // from disk, a script and an image put into the page from outside its files are refused,
 // and so is WebAssembly compiled after the page's own.
-for (const base of [origin, `file://${both}`]) {
+for (const base of [origin, `file://${siteDir}`]) {
   const guarded = await openPage(`${base}/index.html`, 360, 740);
   const refused = await guarded.evaluate(() => new Promise((done) => {
     const seen = [];
@@ -360,45 +311,6 @@ for (const base of [origin, `file://${both}`]) {
     .then(() => "compiled", (error) => error.name));
   check(compiled === "CompileError", `${base.slice(0, 4)}: the page's policy refuses WebAssembly after its own: ${compiled}`);
   await guarded.close();
-}
-
-// The first question painted, the page against the plain page, in fresh contexts: medians
-// of 20 loads, the two interleaved, served and from disk. Painted: when the browser says
-// that it painted the question's block, as the largest paint so far.
-async function firstPainted(url) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(() => {
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        if (entry.element?.querySelector?.(".question") || entry.element?.closest?.(".question")) {
-          globalThis.paintedAt = entry.renderTime || entry.startTime;
-        }
-      }
-    }).observe({ type: "largest-contentful-paint", buffered: true });
-  });
-  await page.goto(url);
-  await page.waitForFunction(() => globalThis.paintedAt !== undefined);
-  const at = await page.evaluate(() => globalThis.paintedAt);
-  await context.close();
-  return at;
-}
-const painted = {};
-for (const [where, base] of [["http", origin], ["file", `file://${both}`]]) {
-  const ours = [];
-  const plain = [];
-  await firstPainted(`${base}/index.html`); // the first load of a browser pays for its start
-  for (let i = 0; i < 20; i += 1) {
-    ours.push(await firstPainted(`${base}/index.html`));
-    plain.push(await firstPainted(`${base}/plain.html`));
-  }
-  painted[where] = { page: medianOf(ours), plain: medianOf(plain) };
-  painted[where].ratio = painted[where].page / painted[where].plain;
-  // The aim is 1.2; measured at 1.09 to 1.36 served and 1.0 to 1.18 from disk, 1.26 and 1.0
-  // on two cores. Paint times come in steps of 4 ms, a tenth of the plain page's 40 to 56,
-  // and the page's script works 3 ms before its first paint against the plain page's 0.5.
-  check(painted[where].ratio <= 1.5, `${where}: the first question painted within 1.5 times the plain page: ` +
-    `${painted[where].page.toFixed(1)} ms against ${painted[where].plain.toFixed(1)} ms, ${painted[where].ratio.toFixed(2)}`);
 }
 
 // ---- 3a. The smallest phone: the verdict and the results in view ----
@@ -436,111 +348,32 @@ checkTranscript("burst", await transcriptOf(burst));
 
 // ---- 3b. Long runs: 5,000 answers, and a 50 MB paste ----
 
-// The time from a click to the next question in the page, the work the click costs, which
-// ends before the browser paints: 20 clicks in a row, each seen to ask its question at once,
-// timed together, as the page's clock counts only tenths of a millisecond; the median of 7.
-const clickCost = (page) =>
-  page.evaluate(async () => {
-    const rounds = [];
-    // The newest question's block: the count of blocks stays at 200 once older ones go.
-    const newest = () => document.querySelector("#transcript .turn:last-child .question");
-    for (let round = 0; round < 7; round += 1) {
-      let late = 0;
-      const start = performance.now();
-      for (let i = 0; i < 20; i += 1) {
-        const before = newest();
-        document.querySelector(`[data-answer="${(i % 5) + 1}"]`).click();
-        while (newest() === before) {
-          late += 1;
-          await new Promise((r) => setTimeout(r, 0));
-        }
-      }
-      rounds.push(late === 0 ? (performance.now() - start) / 20 : Infinity);
-      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-    }
-    return rounds.sort((a, b) => a - b)[3];
-  });
 const long = await openPage(`${origin}/index.html`, 1280, 800);
 await type(long, Array.from({ length: 10 }, () => "1").join(" "));
 await waitForQuestions(long, 11);
-const costAt10 = await clickCost(long);
 await type(long, Array.from({ length: 200 }, () => "2").join(" "));
-await waitForJudged(long, 260);
+await waitForJudged(long, 210);
 const nodesAt200 = await long.evaluate(() => document.getElementsByTagName("*").length);
 await type(long, Array.from({ length: 5000 }, () => "3").join(" "));
-await waitForJudged(long, 5260);
+await waitForJudged(long, 5210);
 const nodesAt5000 = await long.evaluate(() => document.getElementsByTagName("*").length);
 const blocksKept = await long.evaluate(() => document.querySelectorAll("#transcript .question").length);
-const costAt5000 = await clickCost(long);
 // The heap that the page holds on to: after a collection, as the browser's tools count it.
 const session = await long.createCDPSession();
 await session.send("HeapProfiler.collectGarbage");
 const heap = (await session.send("Runtime.getHeapUsage")).usedSize;
 check(nodesAt5000 <= 2 * nodesAt200, `nodes after 5,000 answers at most twice those after 200: ${nodesAt5000}, ${nodesAt200}`);
-check(costAt5000 <= 1.25 * costAt10 + 0.1,
-  `a click after 5,000 answers costs what it did after 10: ${costAt5000.toFixed(2)} ms, ${costAt10.toFixed(2)} ms`);
-check(costAt10 <= 5, `a click costs at most 5 ms of work, from the click to the question in the page: ${costAt10.toFixed(2)} ms`);
 check(await long.$eval("#transcript .note", (n) => n.textContent.includes("Starsie")) && blocksKept === 200,
   `a line says that older questions are no longer shown, and 200 are kept: ${blocksKept}`);
-check(heap < 5 * 1024 * 1024, `the JS heap stays under 5 MB after 5,310 answers: ${heap} bytes`);
+check(heap < 5 * 1024 * 1024, `the JS heap stays under 5 MB after 5,210 answers: ${heap} bytes`);
 
 // ---- 3b'. Pastes: as the browser pastes (CDP's Input.insertText), then Enter ----
 
-// Pastes text into the field and sends it; resolves once the newest quiz counts judged
-// answers in all, with the time from Enter to then, the longest task in between, the
-// largest JS heap seen on the way, and the score said.
-async function paste(page, text, judged) {
-  const cdp = await page.createCDPSession();
-  await page.focus("#answer");
-  await cdp.send("Input.insertText", { text });
-  // The browser's own work for the paste, before Enter, ends in a long task of its own some
-  // time after it: Enter waits until a second has gone without one, or at most 20 s.
-  await page.evaluate(() => new Promise((done) => {
-    let quietSince = performance.now();
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) quietSince = Math.max(quietSince, entry.startTime + entry.duration);
-    }).observe({ type: "longtask" });
-    const began = performance.now();
-    const wait = () => (performance.now() - quietSince >= 1000 || performance.now() - began >= 20000
-      ? done() : setTimeout(wait, 100));
-    wait();
-  }));
-  await page.evaluate((judged) => {
-    globalThis.pasteDone = new Promise((done) => {
-      const line = document.getElementById("announcement");
-      let start = 0;
-      let longest = 0;
-      new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) {
-          if (start > 0 && entry.startTime >= start - 1) longest = Math.max(longest, entry.duration);
-        }
-      }).observe({ type: "longtask" });
-      document.getElementById("answer").addEventListener("keydown", () => { start = performance.now(); },
-        { capture: true, once: true });
-      new MutationObserver((_, observer) => {
-        const score = line.textContent.match(/OK (\d+), ZLE (\d+)\.$/);
-        if (score !== null && Number(score[1]) + Number(score[2]) >= judged) {
-          observer.disconnect();
-          // The tasks that the observer has yet to report: one more task's wait.
-          setTimeout(() => done({ ms: performance.now() - start, longest, said: line.textContent }), 200);
-        }
-      }).observe(line, { childList: true, characterData: true, subtree: true });
-    });
-  }, judged);
-  await page.keyboard.press("Enter");
-  let peak = 0;
-  const sampling = setInterval(() => {
-    cdp.send("Runtime.getHeapUsage").then((h) => { peak = Math.max(peak, h.usedSize); }, () => {});
-  }, 500);
-  const result = await page.evaluate(() => globalThis.pasteDone);
-  clearInterval(sampling);
-  return { ...result, peak };
-}
 const pasted = await openPage(`${origin}/index.html`, 1280, 800);
-// A second task, queued while the paste is judged, waits for no long task.
+// Judged in pieces: a task queued at Enter runs before the last answer is judged, whatever
+// the machine's speed (its time and longest task: the benchmark).
 const megabyte = await paste(pasted, "1 ".repeat(500000), 500000);
-check(megabyte.ms <= 5000, `1 MB of answers, 500,000 of them, judged within 5 s: ${megabyte.ms.toFixed(0)} ms`);
-check(megabyte.longest <= 100, `while 1 MB of answers is judged, no task takes over 100 ms: ${megabyte.longest.toFixed(0)} ms`);
+check(megabyte.inPieces, "1 MB of answers is judged in pieces, a task queued at Enter run before its end");
 await pressButton(pasted, "0");
 await afterResults(pasted);
 await pasted.click("#new-quiz");
@@ -549,9 +382,7 @@ const big = await paste(pasted, "1 ".repeat(25000000), 25000000);
 const bigScore = big.said.match(/OK (\d+), ZLE (\d+)\.$/);
 check(bigScore !== null && Number(bigScore[1]) + Number(bigScore[2]) === 25000000,
   `50 MB of answers, 25,000,000 of them, judged with the right score: ${big.said.slice(-40)}`);
-// After the paste of 1 MB above: where the page emptied the field by setting its value, that
-// one task took 0.3 to 3.6 s.
-check(big.longest <= 100, `while 50 MB of answers is judged, no task takes over 100 ms: ${big.longest.toFixed(0)} ms`);
+check(big.inPieces, "50 MB of answers is judged in pieces, a task queued at Enter run before its end");
 const pastedSession = await pasted.createCDPSession();
 await pastedSession.send("HeapProfiler.collectGarbage");
 const heapAfterPaste = (await pastedSession.send("Runtime.getHeapUsage")).usedSize;
@@ -654,10 +485,9 @@ for (const [when, violations] of Object.entries(axeAt)) {
 }
 
 // Lighthouse, in a browser of its own, run beside this process, whose server answers it:
-// the accessibility score for a phone and for a desktop, and on the phone preset (slow 4G,
-// files uncompressed as this server sends them) the largest paint, against the plain page's.
+// the accessibility score for a phone and for a desktop.
 async function lighthouseRun(url, preset, categories) {
-  const report = join(outDir, `lighthouse-${preset}-${url.endsWith("plain.html") ? "plain" : "page"}.json`);
+  const report = join(outDir, `lighthouse-${preset}-page.json`);
   await promisify(execFile)(process.execPath, [
     join(process.cwd(), "node_modules/lighthouse/cli/index.js"), url,
     `--only-categories=${categories}`, "--output=json", `--output-path=${report}`, "--quiet",
@@ -671,26 +501,13 @@ function accessibility(result) {
     .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === "binary").map((a) => a.id);
   return { score: Math.round(result.categories.accessibility.score * 100), failed };
 }
-const mobileRun = await lighthouseRun(`${origin}/index.html`, "mobile", "accessibility,performance");
-const plainRun = await lighthouseRun(`${origin}/plain.html`, "mobile", "performance");
 const lighthouse = {
-  mobile: accessibility(mobileRun),
+  mobile: accessibility(await lighthouseRun(`${origin}/index.html`, "mobile", "accessibility")),
   desktop: accessibility(await lighthouseRun(`${origin}/index.html`, "desktop", "accessibility")),
 };
 for (const [preset, { score, failed }] of Object.entries(lighthouse)) {
   check(score === 100 && failed.length === 0, `Lighthouse accessibility, ${preset}: ${score}, ${failed.join(", ")}`);
 }
-const largestPaint = {
-  page: mobileRun.audits["largest-contentful-paint"].numericValue,
-  plain: plainRun.audits["largest-contentful-paint"].numericValue,
-};
-largestPaint.ratio = largestPaint.page / largestPaint.plain;
-// The aim is 1.3; measured at 1.13 to 1.33 (1,076 to 1,223 ms against 902 to 969), and where
-// the plain page's largest paint came with its first, at 752 ms, at 1.64. On slow 4G the
-// simulation takes two round trips more for the page's 35 KB script than for the plain
-// page's 0.7 KB.
-check(largestPaint.ratio <= 2, `Lighthouse, phone: the largest paint within 2 times the plain page's: ` +
-  `${largestPaint.page.toFixed(0)} ms against ${largestPaint.plain.toFixed(0)} ms, ${largestPaint.ratio.toFixed(2)}`);
 
 // ---- 3e. Dark and printed ----
 
@@ -792,7 +609,7 @@ for (const [name, page] of [["served", phone], ["desktop", desktop], ["from disk
   check(page.problems.length === 0, `${name}: no console error, no request elsewhere: ${page.problems.join("; ")}`);
 }
 
-// ---- Weight: the WebAssembly, its memory, the script, the whole site ----
+// ---- Weight: the first question's bytes, the WebAssembly, its memory, the script, the site ----
 
 let total = 0;
 let gzipped = 0;
@@ -801,6 +618,20 @@ for (const name of siteFiles) {
   total += bytes.length;
   gzipped += gzipSync(bytes, { level: 9 }).length;
 }
+// What the first question needs on the wire, gzipped as static hosts send it: the page, the
+// scripts and styles it names, and whatever else the browser fetched before the question
+// (the WebAssembly is in the script). Within 14 KB it comes in the first round trip, the
+// initial congestion window being about 14.6 KB.
+const html = readFileSync(join(siteDir, "index.html"), "utf8");
+const linked = [...html.matchAll(/<(?:script[^>]* src|link[^>]* rel="(?:stylesheet|preload|modulepreload)"[^>]* href)="([^"]+)"/g)]
+  .map((match) => match[1]);
+const firstNeeds = [...new Set(["index.html", ...linked, ...fetchedFirst])];
+const firstBytes = firstNeeds.map((name) => [name, gzipSync(readFileSync(join(siteDir, name))).length]);
+const firstGzip = firstBytes.reduce((sum, [, bytes]) => sum + bytes, 0);
+check(firstNeeds.some((name) => /^page\..*\.js$/.test(name)) && firstNeeds.some((name) => /^style\..*\.css$/.test(name)),
+  `the first question's files are the page, its script and its style at least: ${firstNeeds.join(", ")}`);
+check(firstGzip <= 14 * 1024, `what the first question needs, gzipped, is at most 14 KB: ${firstGzip} bytes (` +
+  `${firstBytes.map(([name, bytes]) => `${name} ${bytes}`).join(", ")})`);
 const wasmBytes = readFileSync(wasmPath);
 // The module's memory as it starts, and whether it can grow: it is made with all it needs.
 const memory = await (async () => {
@@ -815,40 +646,22 @@ const memory = await (async () => {
   }
   return { bytes, grows };
 })();
-check(wasmBytes.length <= 40 * 1024, `the WebAssembly is at most 40 KB: ${wasmBytes.length} bytes`);
-check(memory.bytes <= 2 * 1024 * 1024 && !memory.grows,
-  `its memory is at most 2 MiB and fixed: ${memory.bytes} bytes, ${memory.grows ? "grows" : "fixed"}`);
+check(wasmBytes.length <= 12 * 1024, `the WebAssembly is at most 12 KB: ${wasmBytes.length} bytes`);
+check(memory.bytes <= 1024 * 1024 && !memory.grows,
+  `its memory is at most 1 MiB and fixed: ${memory.bytes} bytes, ${memory.grows ? "grows" : "fixed"}`);
 check(total <= 100 * 1024, `the whole site, icons included, is at most 100 KB: ${total} bytes`);
 
 const figures = {
+  firstQuestionGzipBytes: firstGzip,
   wasmBytes: wasmBytes.length,
   wasmGzipBytes: gzipSync(wasmBytes, { level: 9 }).length,
   wasmMemoryBytes: memory.bytes,
   scriptBytes: script.length,
   siteBytes: total,
   siteGzipBytes: gzipped,
-  firstQuestionMs: Number(firstShown.toFixed(1)),
-  firstQuestionPaintedHttpMs: Number(painted.http.page.toFixed(1)),
-  plainPagePaintedHttpMs: Number(painted.http.plain.toFixed(1)),
-  firstQuestionRatioHttp: Number(painted.http.ratio.toFixed(3)),
-  firstQuestionPaintedFileMs: Number(painted.file.page.toFixed(1)),
-  plainPagePaintedFileMs: Number(painted.file.plain.toFixed(1)),
-  firstQuestionRatioFile: Number(painted.file.ratio.toFixed(3)),
-  lighthouseLargestPaintMs: Math.round(largestPaint.page),
-  lighthousePlainLargestPaintMs: Math.round(largestPaint.plain),
-  lighthouseLargestPaintRatio: Number(largestPaint.ratio.toFixed(3)),
-  buttonToQuestionMedianMs: Number(median.toFixed(2)),
-  buttonToQuestionMaxMs: Number(Math.max(...pressTimes.map(([shown]) => shown)).toFixed(2)),
-  buttonToQuestionInPageMedianMs: Number(medianInPage.toFixed(3)),
-  clickAfter10AnswersMs: Number(costAt10.toFixed(3)),
-  clickAfter5000AnswersMs: Number(costAt5000.toFixed(3)),
   nodesAfter200Answers: nodesAt200,
   nodesAfter5000Answers: nodesAt5000,
   jsHeapBytes: heap,
-  paste1MbMs: Math.round(megabyte.ms),
-  paste1MbLongestTaskMs: Math.round(megabyte.longest),
-  paste50MbMs: Math.round(big.ms),
-  paste50MbLongestTaskMs: Math.round(big.longest),
   paste50MbPeakJsHeapBytes: big.peak,
   axeViolations: Object.values(axeAt).flat().length,
   lighthouseAccessibilityMobile: lighthouse.mobile.score,
