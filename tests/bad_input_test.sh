@@ -245,10 +245,13 @@ if [ $plain_native = 1 ] && [ "$(uname -s)" = Linux ]; then
     else
       fail "second interrupt: status $status, standard error: $(head -c 200 "$work/blocked.err")"
     fi
-  else
-    kill -KILL $quiz 2>/dev/null
+  elif kill -0 $quiz 2>/dev/null; then
+    kill -KILL $quiz
     wait $quiz
-    fail "first interrupt during a blocked write: ended with status $?, not waiting in the write"
+    fail "first interrupt during a blocked write: its handler still in place, or the write not waited on"
+  else
+    wait $quiz
+    fail "first interrupt during a blocked write: ended with status $? at once"
   fi
   exec {blocked}<&-
 

@@ -103,7 +103,10 @@ fi
 if [ ${#program[@]} -gt 1 ]; then
   # Not a check left out: the Windows build's are in wine_console_test.sh, and under
   # valgrind the plain program's are run by the test beside this one.
-  echo "not here: the program in a terminal, under ${program[0]##*/}"
+  for word in "${program[@]}"; do
+    case $word in env | *=*) ;; *) break ;; esac
+  done
+  echo "not here: the program in a terminal, under ${word##*/}"
 elif command -v script >/dev/null; then
   interrupted ctrl-c
   if sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/screen.raw" | tr -d '\r' | grep -qx 'Vysledky:'; then
