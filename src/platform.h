@@ -1,21 +1,24 @@
 #pragma once
 // What the quiz asks of the operating system, and nothing else: the standard streams as
-// bytes, closing standard output, the reason for a failed read or write, binary mode, the
-// interrupt, and the console.
+// bytes, closing standard output, the reason for a failed read or write, the interrupt, and
+// the console.
 // One side for each platform, chosen by the build: platform_posix.cpp (standard C and
-// POSIX) and platform_windows.cpp (binary mode, the system's error texts, the console). The
+// POSIX) and platform_windows.cpp (the system's calls and error texts, the console). The
 // stream buffers over them are standard_streams.h's; the web page links neither.
 
 #include <cstddef>
 
 // Returns the next byte of standard input, or EOF at its end or when a read failed, which
-// sets failed, errno (and on Windows the system's error) saying why. A read that a signal
-// interrupted is tried again, and a descriptor that another program left non-blocking is
-// waited on, not taken for a failure.
+// sets failed, describeLastFailure then saying why. A read that a signal interrupted is tried
+// again, and a descriptor that another program left non-blocking is waited on, not taken for
+// a failure. Piped bytes arrive as they are, a 0x1A too; at a Windows console, Ctrl+Z ends
+// the input. Once the input has ended, it stays ended.
 [[nodiscard]] int readStandardInputByte(bool& failed);
 
 // Writes count bytes to standard output's descriptor, all of them, waiting where a
-// descriptor left non-blocking is full; returns false when a write fails, errno saying why.
+// descriptor left non-blocking is full; on Windows each line feed as a carriage return and a
+// line feed, as the C runtime's text mode has it. Returns false when a write fails or accepts
+// nothing, describeLastFailure then saying why.
 [[nodiscard]] bool writeStandardOutput(const char* bytes, std::size_t count);
 
 // Writes count bytes to standard error at once, in one call where they are short, as the
@@ -23,20 +26,15 @@
 // own code page, or as UTF-16 to a console. Returns false when a write fails.
 [[nodiscard]] bool writeStandardError(const char* bytes, std::size_t count);
 
-// Puts standard input in binary mode where the C runtime has a text mode and standard input
-// is not a console, so that piped bytes arrive as they are (on Windows a 0x1A byte would
-// otherwise end the input). Does nothing elsewhere.
-void prepareStandardInput();
-
 // Closes standard output's descriptor; returns false when the close fails, as a full disk, a
-// quota or a network file system may tell only then, errno saying why. Nothing may be
-// written to standard output afterwards.
+// quota or a network file system may tell only then, describeLastFailure then saying why.
+// Nothing may be written to standard output afterwards.
 [[nodiscard]] bool closeStandardOutput();
 
 // Copies the system's reason for the latest failed call into text, truncated to size - 1
-// characters and ended by a NUL; "" when it names none. Allocates nothing. On Windows, where
-// the C runtime's errno says no more than "Invalid argument", the system's own error is used.
-// Requires: size > 0.
+// characters and ended by a NUL; "" when it names none. Allocates nothing. On Windows it is
+// the system's own text for the error of this file's latest call that failed, in UTF-8; the
+// C runtime's (errno's) only where the system gave no error. Requires: size > 0.
 void describeLastFailure(char* text, std::size_t size);
 
 // From now on, the first interrupt (SIGINT: Ctrl+C at a terminal; Ctrl+C or Ctrl+Break at a
@@ -69,6 +67,10 @@ struct ConsoleFacts {
 // elsewhere, and where there is no console, all false.
 [[nodiscard]] ConsoleFacts consoleFacts();
 
+// Discards what was typed at the console and not yet read, so that only a key pressed from
+// now on counts; does nothing where standard input is no console.
+void discardConsoleInput();
+
 // Waits until Enter is pressed at the console or its input ends; returns at once where
-// standard input is no console.
+// standard input is no console. An interrupt during the wait ends the program at once.
 void waitForEnterAtConsole();

@@ -56,8 +56,6 @@ bool writeAll(int descriptor, const char* bytes, std::size_t count) {
 
 }  // namespace
 
-void prepareStandardInput() {}
-
 int readStandardInputByte(bool& failed) {
   for (;;) {
     const int c = std::getc(stdin);
@@ -119,5 +117,7 @@ int endByInterrupt() {
 }
 
 ConsoleFacts consoleFacts() { return {false, false, false}; }
+
+void discardConsoleInput() {}
 
 void waitForEnterAtConsole() {}

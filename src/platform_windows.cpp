@@ -1,8 +1,7 @@
-// The seam on Windows: binary mode for piped input, the system's own error texts in the
-// console's encoding, Ctrl+C, and the console the program may have been given by a double
-// click.
+// The seam on Windows: the system's own calls for the standard streams, its error texts in
+// the console's encoding, Ctrl+C, and the console the program may have been given by a
+// double click.
 
-#include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
 #include <windows.h>
@@ -17,56 +16,132 @@
 namespace {
 
 std::atomic<bool> caught{false};
-HANDLE quizThread = nullptr;      // the thread that reads standard input
-HANDLE interruptEvent = nullptr;  // set once the flag is
-SRWLOCK readLock = SRWLOCK_INIT;  // held to cancel a read, and to enter or leave one
-bool reading = false;             // the quiz thread is in a read of a pipe or a file
+// The results are on screen and the program waits for Enter: an interrupt ends it at once.
+std::atomic<bool> waitingForEnter{false};
+// Set once caught is: it ends a wait for standard input or for a key at the console.
+const HANDLE interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
-// Says whether the quiz thread is in a read of a pipe or a file, under readLock.
-void setReading(bool now) {
-  AcquireSRWLockExclusive(&readLock);
-  reading = now;
-  ReleaseSRWLockExclusive(&readLock);
+// The failure of the latest call of this file's that failed: the system's error, or 0 where
+// the call failed without one, the C runtime's errno then saying why.
+DWORD systemError = 0;
+int runtimeError = 0;
+
+bool failWithSystemError(DWORD error) {
+  systemError = error;
+  runtimeError = 0;
+  return false;
+}
+
+bool failWithRuntimeError(int error) {
+  systemError = 0;
+  runtimeError = error;
+  return false;
 }
 
 // Runs on a thread of its own that the system starts for the event. The first Ctrl+C or
-// Ctrl+Break sets the flag and the event, which end a wait for a key at the console, and
-// ends a read of a pipe or a file that the quiz's thread waits in, which then fails and
-// ends the input. A later one ends the program at once, with the status that the system's
-// own handler gives on Windows (Wine's gives 0); any other event is left to that handler.
+// Ctrl+Break sets the flag and the event, which end the wait for standard input or for a key
+// at once, whatever the read waits on; the quiz's thread then ends the input and writes the
+// results. A later one, or one while the program waits for Enter after the results, ends the
+// program at once, with the status that the system's own handler gives on Windows (Wine's
+// gives 0). Any other event is left to that handler. It takes no lock and allocates nothing.
 BOOL WINAPI onControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;
   }
-  if (caught.exchange(true)) {
+  if (caught.exchange(true) || waitingForEnter) {
     TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
   }
   SetEvent(interruptEvent);
-  // Only a read is cancelled: a cancelled write would lose the dialogue. A cancel that comes
-  // before the read has reached the system finds nothing to cancel, so it is tried again
-  // until the read has ended; the lock keeps the thread from leaving the read for a write
-  // while a cancel is under way.
+  return TRUE;
+}
+
+// Waits for one of handles, or for the interrupt too; returns the index of the one that came
+// (the lowest when several have), count for the interrupt.
+DWORD waitForThisOrInterrupt(HANDLE handle) {
+  const HANDLE handles[] = {handle, interruptEvent};
+  const DWORD count = interruptEvent != nullptr ? 2 : 1;
+  return WaitForMultipleObjects(count, handles, FALSE, INFINITE) - WAIT_OBJECT_0;
+}
+
+// Standard input's reads, each made on a thread of its own while the quiz's thread waits for
+// it and for the interrupt together. A read may wait for ever, as on a pipe that stays open,
+// and no cancel can be relied on to end it (CancelSynchronousIo fails on a pipe under Wine);
+// waiting beside it, the quiz's thread is free at the interrupt at once, and takes nothing
+// that the read gives after it.
+struct Reader {
+  HANDLE input = nullptr;
+  HANDLE wanted = nullptr;  // set by the quiz's thread to ask for a read
+  HANDLE done = nullptr;    // set by the reading thread once it runs, and after each read
+  bool asked = false;       // a read asked for and not yet taken, by the quiz's thread
+  // The read's outcome, written by the reading thread before it sets done.
+  char bytes[4096];
+  DWORD count = 0;
+  bool succeeded = false;
+  DWORD error = ERROR_SUCCESS;  // what the system left, after a read that succeeded too
+};
+Reader reader;
+
+void readOnce() {
+  DWORD count = 0;
+  SetLastError(ERROR_SUCCESS);
+  reader.succeeded =
+      ReadFile(reader.input, reader.bytes, sizeof reader.bytes, &count, nullptr) != 0;
+  reader.error = GetLastError();
+  reader.count = count;
+}
+
+DWORD WINAPI readForTheQuiz(void* /*unused*/) {
+  SetEvent(reader.done);
   for (;;) {
-    AcquireSRWLockExclusive(&readLock);
-    const bool inRead = reading;
-    if (inRead) {
-      CancelSynchronousIo(quizThread);
-    }
-    ReleaseSRWLockExclusive(&readLock);
-    if (!inRead) {
-      return TRUE;
-    }
-    Sleep(5);
+    WaitForSingleObject(reader.wanted, INFINITE);
+    readOnce();
+    SetEvent(reader.done);
   }
+}
+
+// Starts the reading thread, and waits until it runs: under Wine a program that ends while
+// one of its threads is still starting dies by SIGSEGV. Returns false when it cannot.
+bool startReader() {
+  reader.wanted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  reader.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (reader.wanted == nullptr || reader.done == nullptr) {
+    return false;
+  }
+  const HANDLE thread = CreateThread(nullptr, 0, readForTheQuiz, nullptr, 0, nullptr);
+  if (thread == nullptr) {
+    return false;
+  }
+  CloseHandle(thread);
+  WaitForSingleObject(reader.done, INFINITE);
+  return true;
+}
+
+// Reads input into reader's bytes, the read asked for earlier and not yet taken if there is
+// one; returns false when the interrupt came first. Without a thread of its own, as when
+// memory has run out, the read is made here and the interrupt waits for it.
+bool readInput(HANDLE input) {
+  static const bool aside = startReader();
+  reader.input = input;
+  if (!aside) {
+    readOnce();
+    return true;
+  }
+  if (!reader.asked) {
+    reader.asked = true;
+    SetEvent(reader.wanted);
+  }
+  if (waitForThisOrInterrupt(reader.done) != 0) {
+    return false;
+  }
+  reader.asked = false;
+  return true;
 }
 
 // Waits until a key that types a character is pressed at console, taking other input
 // events (a key let go, Shift alone, the mouse) out of the way, or until the interrupt;
-// returns false for the interrupt. A console's read is never cancelled: the console would
-// go on with it and swallow the next line, and Wine's would answer no read again.
+// returns false for the interrupt. A console's read is begun only then: one that is left
+// waiting takes the next line typed, which the wait for Enter would miss.
 bool waitForKey(HANDLE console) {
-  const HANDLE handles[] = {console, interruptEvent};
-  const DWORD count = interruptEvent != nullptr ? 2 : 1;
   for (;;) {
     if (caught) {
       return false;
@@ -77,7 +152,7 @@ bool waitForKey(HANDLE console) {
       return true;  // the read tells what failed
     }
     if (events == 0) {
-      WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+      waitForThisOrInterrupt(console);
     } else if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
                record.Event.KeyEvent.uChar.UnicodeChar != 0) {
       return true;
@@ -85,52 +160,6 @@ bool waitForKey(HANDLE console) {
       ReadConsoleInputW(console, &record, 1, &events);
     }
   }
-}
-
-// A line typed at the console, read by the program itself rather than through the C
-// runtime, so that the read starts only once a key is pressed.
-struct ConsoleLine {
-  char bytes[1024];
-  DWORD next = 0;
-  DWORD end = 0;
-  bool ended = false;  // Ctrl+Z was typed: the input has ended
-};
-
-// Returns the next byte typed at console, or EOF at the end of the input, when the read
-// failed (failed is then set) or at the interrupt. Ctrl+Z ends the input, as the C
-// runtime's text mode has it.
-int readConsoleByte(HANDLE console, bool& failed) {
-  static ConsoleLine line;
-  if (line.next == line.end) {
-    if (line.ended || !waitForKey(console)) {
-      return EOF;
-    }
-    DWORD count = 0;
-    const bool read = ReadFile(console, line.bytes, sizeof line.bytes, &count, nullptr) != 0;
-    if (!read || count == 0) {
-      // Only a failed call has an error of its own: after one that succeeded, the last
-      // error is an older call's.
-      const DWORD error = read ? ERROR_SUCCESS : GetLastError();
-      // Ctrl+C ends the read by itself, and the handler's thread may not have set the flag
-      // yet: wait a moment for it before the read counts as ended or failed.
-      WaitForSingleObject(interruptEvent, 100);
-      if (error != ERROR_SUCCESS && error != ERROR_OPERATION_ABORTED && !caught) {
-        _doserrno = error;  // as the C runtime keeps it, for describeLastFailure
-        errno = EINVAL;
-        failed = true;
-      }
-      return EOF;
-    }
-    line.next = 0;
-    line.end = count;
-  }
-  const char c = line.bytes[line.next++];
-  if (c == '\x1a') {
-    line.ended = true;
-    line.next = line.end;
-    return EOF;
-  }
-  return static_cast<unsigned char>(c);
 }
 
 bool isConsole(DWORD standardHandle) {
@@ -224,39 +253,95 @@ bool writePiece(const char* utf8, int count) {
          written == static_cast<DWORD>(size);
 }
 
-}  // namespace
+// Whether handle is one: GetStdHandle gives none for a standard stream that was closed.
+bool isOpen(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-void prepareStandardInput() {
-  if (!isConsole(STD_INPUT_HANDLE)) {
-    _setmode(_fileno(stdin), _O_BINARY);
+// Writes count bytes to handle, all of them; returns false when a write fails.
+bool writeAll(HANDLE handle, const char* bytes, DWORD count) {
+  while (count > 0) {
+    DWORD written = 0;
+    if (WriteFile(handle, bytes, count, &written, nullptr) == 0) {
+      return failWithSystemError(GetLastError());
+    }
+    if (written == 0) {
+      // Taken for a full disk, as gnulib's full_write takes it: the system says nothing.
+      return failWithRuntimeError(ENOSPC);
+    }
+    bytes += written;
+    count -= written;
   }
+  return true;
 }
+
+}  // namespace
 
 int readStandardInputByte(bool& failed) {
   static const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   static const bool console = isConsole(STD_INPUT_HANDLE);  // asked once: a call costs
-  if (console) {
-    return readConsoleByte(input, failed);
+  static DWORD next = 0;                                    // in reader.bytes
+  static DWORD end = 0;
+  static bool ended = false;  // every read from now on ends at once
+  while (next == end) {
+    if (ended || caught || (console && !waitForKey(input))) {
+      return EOF;
+    }
+    if (!readInput(input) || caught) {
+      return EOF;  // what a read gives after the interrupt is no answer
+    }
+    next = 0;
+    end = reader.count;
+    if (end > 0) {
+      break;
+    }
+    if (console) {
+      // Ctrl+C ends a console's read with nothing read (Windows', not Wine's), and the
+      // handler's thread may not have set the flag yet: a moment for it. A Ctrl+C that was
+      // ignored when the program started calls no handler; the read begins again.
+      const bool aborted = reader.error == ERROR_OPERATION_ABORTED;
+      if (WaitForSingleObject(interruptEvent, aborted ? 1000 : 100) == WAIT_OBJECT_0 || aborted) {
+        continue;
+      }
+    }
+    // A file's end, a pipe whose writer has gone, or Ctrl+Z at the start of a console's line,
+    // which a console's ReadFile gives as nothing read.
+    ended = true;
+    if (!reader.succeeded && reader.error != ERROR_BROKEN_PIPE) {
+      failed = true;
+      failWithSystemError(reader.error);
+    }
+    return EOF;
   }
-  setReading(true);
-  const int c = caught ? EOF : std::getc(stdin);
-  setReading(false);
-  failed = c == EOF && std::ferror(stdin) != 0;
-  return c;
+  const char c = reader.bytes[next++];
+  if (console && c == '\x1a') {
+    // Ctrl+Z ends the input, as the C runtime's text mode has it: later in a line Windows'
+    // console gives it as it was typed, and Wine's at the start of a line too.
+    ended = true;
+    next = end;
+    return EOF;
+  }
+  return static_cast<unsigned char>(c);
 }
 
 bool writeStandardOutput(const char* bytes, std::size_t count) {
-  // _write keeps the text mode's line ends.
-  while (count > 0) {
-    const unsigned piece = count < 0x10000 ? static_cast<unsigned>(count) : 0x10000;
-    const int written = _write(1, bytes, piece);
-    if (written <= 0) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!isOpen(output)) {
+    return failWithSystemError(ERROR_INVALID_HANDLE);
+  }
+  // Each line feed as a carriage return and a line feed, as the C runtime's text mode
+  // writes it.
+  char piece[8192];
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD length = 0;
+    while (done < count && length < sizeof piece - 1) {
+      if (bytes[done] == '\n') {
+        piece[length++] = '\r';
+      }
+      piece[length++] = bytes[done++];
+    }
+    if (!writeAll(output, piece, length)) {
       return false;
     }
-    const std::size_t done =
-        static_cast<std::size_t>(written) < count ? static_cast<std::size_t>(written) : count;
-    bytes += done;
-    count -= done;
   }
   return true;
 }
@@ -278,27 +363,36 @@ bool writeStandardError(const char* bytes, std::size_t count) {
   return true;
 }
 
-bool closeStandardOutput() { return _close(1) == 0; }
+bool closeStandardOutput() {
+  // Asked first: MSVC's C runtime takes a close of a descriptor that is not open for a bug
+  // and ends the program through its handler of invalid parameters. The C runtime clears
+  // the standard handle when it closes its descriptor.
+  if (!isOpen(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    return failWithSystemError(ERROR_INVALID_HANDLE);
+  }
+  _doserrno = 0;
+  errno = 0;
+  if (_close(1) != 0) {
+    return _doserrno != 0 ? failWithSystemError(static_cast<DWORD>(_doserrno))
+                          : failWithRuntimeError(errno);
+  }
+  return true;
+}
 
 void describeLastFailure(char* text, std::size_t size) {
-  const int number = errno;
-  // msvcrt keeps the system's error of its latest failed call beside errno, which for most
-  // of them says no more than "Invalid argument".
-  if (number == EINVAL && _doserrno != 0 &&
-      describeSystemError(static_cast<DWORD>(_doserrno), text, size)) {
+  if (systemError != 0) {
+    if (!describeSystemError(systemError, text, size)) {
+      std::snprintf(text, size, "system error %lu", static_cast<unsigned long>(systemError));
+    }
     return;
   }
+  const int number = runtimeError != 0 ? runtimeError : errno;
   if (number == 0 || strerror_s(text, size, number) != 0) {
     text[0] = '\0';  // strerror_s is the C runtime's checked form, which MSVC's /W4 asks for
   }
 }
 
-void catchInterrupt() {
-  interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &quizThread, 0,
-                  FALSE, DUPLICATE_SAME_ACCESS);
-  SetConsoleCtrlHandler(onControl, TRUE);
-}
+void catchInterrupt() { SetConsoleCtrlHandler(onControl, TRUE); }
 
 bool interrupted() { return caught; }
 
@@ -314,12 +408,34 @@ ConsoleFacts consoleFacts() {
           isConsole(STD_OUTPUT_HANDLE)};
 }
 
+void discardConsoleInput() {
+  if (!isConsole(STD_INPUT_HANDLE)) {
+    return;
+  }
+  FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+  // A line that a read left waiting at the interrupt took before now is discarded too.
+  if (reader.asked && WaitForSingleObject(reader.done, 0) == WAIT_OBJECT_0) {
+    reader.asked = false;
+  }
+}
+
 void waitForEnterAtConsole() {
-  // Straight from the console, past the C runtime's buffer, which may still hold the rest of
-  // the last answer's line or the end of input: only a line typed from now on counts. Where
-  // standard input is no console, ReadConsoleA fails at once.
+  if (!isConsole(STD_INPUT_HANDLE)) {
+    return;
+  }
+  waitingForEnter = true;
+  // A read that the interrupt left waiting takes the next line: Wine's console does not end
+  // it at Ctrl+C, Windows' does, with nothing read.
+  if (reader.asked) {
+    WaitForSingleObject(reader.done, INFINITE);
+    reader.asked = false;
+    if (std::memchr(reader.bytes, '\n', reader.count) != nullptr) {
+      return;
+    }
+  }
+  // Straight from the console, past what the last read left: only a line typed from now on
+  // counts.
   const HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
-  FlushConsoleInputBuffer(console);
   char line[256];
   DWORD read = 0;
   while (ReadConsoleA(console, line, sizeof line, &read, nullptr) != 0 && read > 0 &&

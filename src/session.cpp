@@ -46,7 +46,6 @@ int runSession() {
   std::set_new_handler(endForLackOfMemory);
   const QCodeTable table = buildQCodeTable();
   seedRandomFromClock();
-  prepareStandardInput();
   catchInterrupt();
   callAtInterruptedInput(endLineAtTerminal);
   std::istream in(&standardInputBuffer());
@@ -59,6 +58,8 @@ int runSession() {
   // A window that Explorer opened for the quiz closes with it: keep the results readable,
   // after an interrupt too; a second one ends the program at once.
   if (keepsWindowOpen(consoleFacts(), writeFailed)) {
+    // Only an Enter typed once the line is there counts, and none typed after it is lost.
+    discardConsoleInput();
     printEnterPrompt(out);
     waitForEnterAtConsole();
   }

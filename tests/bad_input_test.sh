@@ -121,6 +121,32 @@ for output in "${outputs[@]}"; do
   done
 done
 
+# On Windows the reason is the system's own text, in the language of the locale where Wine
+# has its texts, never the C runtime's English: Wine's texts for a full disk and for a handle
+# that is none (a closed output), in the locale's OEM code page (850 for French and German).
+if [ "$line_ends" = crlf ]; then
+  case ${LC_ALL:-${LC_MESSAGES:-${LANG:-}}} in
+    fr*) full='Disque plein' closed='Descripteur invalide' ;;
+    de*) full=$'Datentr\204ger voll' closed=$'Ung\201ltiges Handle' ;;
+    '' | C | C.* | POSIX | en*) full='Disk full' closed='Invalid handle' ;;
+    *) full='' closed='' ;;
+  esac
+  for name in stdout-closed-finite stdout-full-finite; do
+    [ -f "$work/$name.err" ] || continue
+    reason=$(head -n 1 "$work/$name.err" | tr -d '\r')
+    reason=${reason#velkorin: write error: }
+    want=$closed
+    [ $name = stdout-full-finite ] && want=$full
+    if [ "$reason" = 'No space left on device' ] || [ "$reason" = 'Bad file descriptor' ]; then
+      fail "$name: the C runtime's reason, not the system's: $reason"
+    elif [ -n "$want" ] && [ "$reason" != "$want" ]; then
+      fail "$name: the reason '$reason', not the system's '$want'"
+    else
+      pass
+    fi
+  done
+fi
+
 # A pipe whose reader has gone: on Linux the default SIGPIPE ends the program, as for any
 # Unix filter; with SIGPIPE ignored, and on Windows, the failed write ends it.
 # gone NAME SIGNAL: runs the program, with SIGPIPE default or ignore, on endless answers into

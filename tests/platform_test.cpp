@@ -13,11 +13,6 @@
 #include <stdlib.h>
 #include <windows.h>
 #endif
-#ifdef _MSC_VER
-#include <crtdbg.h>
-
-#include <cstdint>
-#endif
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -31,6 +26,7 @@ std::string lastFailure(std::size_t size) {
   return text;
 }
 
+#ifndef _WIN32
 TEST(DescribeLastFailure, IsTheSystemsTextTruncatedOrNothing) {
   const std::string noSpace = std::strerror(ENOSPC);
   static const struct {
@@ -44,6 +40,7 @@ TEST(DescribeLastFailure, IsTheSystemsTextTruncatedOrNothing) {
         << "errno " << c.error << ", size " << c.size;
   }
 }
+#endif
 
 #ifdef _WIN32
 // The system's text for error in UTF-8, up to its first full stop or line end.
@@ -58,24 +55,67 @@ std::string systemText(DWORD error) {
   return whole.substr(0, whole.find_first_of(".\r\n"));
 }
 
-// The C runtime maps many system errors to EINVAL; the system's own text says more, in
-// UTF-8 whatever the code pages.
-TEST(DescribeLastFailure, NamesTheSystemsErrorWhereErrnoSaysInvalidArgument) {
-  const std::string want = systemText(ERROR_NO_DATA);
+// The first bytes of the UTF-8 text, at most most of them, cut at a whole character.
+std::string firstCharacters(const std::string& text, std::size_t most) {
+  std::size_t kept = text.size() < most ? text.size() : most;
+  while (kept > 0 && kept < text.size() &&
+         (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) {
+    --kept;
+  }
+  return text.substr(0, kept);
+}
+
+// Standard output's handle set to handle while it lives, as for a program started with it.
+class StandardOutputHandle {
+ public:
+  explicit StandardOutputHandle(HANDLE handle) : saved_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    SetStdHandle(STD_OUTPUT_HANDLE, handle);
+  }
+  ~StandardOutputHandle() { SetStdHandle(STD_OUTPUT_HANDLE, saved_); }
+  StandardOutputHandle(const StandardOutputHandle&) = delete;
+  StandardOutputHandle& operator=(const StandardOutputHandle&) = delete;
+
+ private:
+  HANDLE saved_;
+};
+
+// A failed write is told by the system's own text in the language of the system (UTF-8,
+// whatever the code pages), not by the C runtime's English; a text longer than the room is
+// cut short at a whole character.
+TEST(DescribeLastFailure, NamesTheSystemsErrorOfTheFailedWrite) {
+  const std::string want = systemText(ERROR_INVALID_HANDLE);
   ASSERT_FALSE(want.empty());
-  errno = EINVAL;
-  _doserrno = ERROR_NO_DATA;
+  {
+    const StandardOutputHandle closed(nullptr);
+    errno = EBADF;  // what the C runtime would say
+    EXPECT_FALSE(writeStandardOutput("1\n", 2));
+  }
   EXPECT_EQ(lastFailure(64), want);
-  errno = ENOSPC;  // an errno that says what happened is kept
+  EXPECT_EQ(lastFailure(8), firstCharacters(want, 7));
+}
+
+// A pipe that accepts nothing, as a write to one full in no-wait mode: a failure, told as
+// gnulib tells it, with the C runtime's text since the system names none.
+TEST(WriteStandardOutput, FailsWhereAWriteAcceptsNothing) {
+  const std::wstring name = L"\\\\.\\pipe\\velkorin-test-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE server = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 0, 16, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  const HANDLE client = CreateFileW(name.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(client, INVALID_HANDLE_VALUE);
+  DWORD mode = PIPE_NOWAIT;
+  ASSERT_NE(SetNamedPipeHandleState(client, &mode, nullptr, nullptr), 0);
+  bool wrote = true;
+  {
+    const StandardOutputHandle full(client);
+    const std::string answers(1 << 20, '1');  // far more than the pipe holds
+    wrote = writeStandardOutput(answers.data(), answers.size());
+  }
+  CloseHandle(client);
+  CloseHandle(server);
+  EXPECT_FALSE(wrote) << "a write that accepted nothing was taken for a good one";
   EXPECT_EQ(lastFailure(64), std::strerror(ENOSPC));
-  // A text longer than the room is cut short, not replaced by errno's.
-  errno = EINVAL;
-  _doserrno = ERROR_NO_DATA;
-  EXPECT_EQ(lastFailure(8), want.substr(0, 7));
-  // A system error without a text of its own leaves errno's, never an empty reason.
-  errno = EINVAL;
-  _doserrno = 0x2000BEEF;  // an application's code, which the system has no text for
-  EXPECT_EQ(lastFailure(64), std::strerror(EINVAL));
 }
 #endif
 
@@ -89,42 +129,9 @@ int restore(int from, int to) { return dup2(from, to); }
 int closeFile(int fd) { return close(fd); }
 #endif
 
-#ifdef _MSC_VER
-// The UCRT takes a close of a descriptor that is not open for a bug and ends the program
-// through its handler of invalid parameters (0xC0000409). Under a handler of the thread's
-// own that returns, _close fails with EBADF, as msvcrt's does; a debug build's assertion
-// is not reported either.
-void returnFromInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned,
-                                uintptr_t) {}
-class InvalidParametersReturn {
- public:
-  InvalidParametersReturn()
-      : handler_(_set_thread_local_invalid_parameter_handler(returnFromInvalidParameter)) {
-#ifdef _DEBUG
-    reportMode_ = _CrtSetReportMode(_CRT_ASSERT, 0);
-#endif
-  }
-  ~InvalidParametersReturn() {
-#ifdef _DEBUG
-    _CrtSetReportMode(_CRT_ASSERT, reportMode_);
-#endif
-    _set_thread_local_invalid_parameter_handler(handler_);
-  }
-  InvalidParametersReturn(const InvalidParametersReturn&) = delete;
-  InvalidParametersReturn& operator=(const InvalidParametersReturn&) = delete;
-
- private:
-  _invalid_parameter_handler handler_;
-  int reportMode_ = 0;
-};
-#endif
-
 // Runs closeStandardOutput with standard output's descriptor already closed, or not; puts
 // standard output back afterwards and returns what closeStandardOutput said.
 bool closedWith(bool alreadyClosed) {
-#ifdef _MSC_VER
-  const InvalidParametersReturn invalidParametersReturn;
-#endif
   std::fflush(stdout);
   const int out = 1;  // standard output's descriptor
   const int saved = duplicate(out);
@@ -137,9 +144,14 @@ bool closedWith(bool alreadyClosed) {
   return closed;
 }
 
+// Under MSVC too, whose C runtime would end the program through its handler of invalid
+// parameters at a close of a descriptor that is not open: the test sets no handler.
 TEST(CloseStandardOutput, SaysWhetherTheCloseSucceeded) {
   EXPECT_TRUE(closedWith(false));
   EXPECT_FALSE(closedWith(true)) << "a close that failed was taken for a good one";
+#ifdef _WIN32
+  EXPECT_EQ(lastFailure(64), systemText(ERROR_INVALID_HANDLE));
+#endif
 }
 
 }  // namespace

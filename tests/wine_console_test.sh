@@ -183,7 +183,189 @@ else
 fi
 stop
 
-# 7. The failure line in the console's own encoding. With a Slovak locale (ANSI code page
+# 7. Ctrl+C with a line begun at the console and no Enter yet: the results at once, the begun
+#    line judged not, then the wait for Enter. Wine's console does not end that read at
+#    Ctrl+C, as Windows' does: the Enter typed after the results ends it, and the wait.
+start "2>$work/begun-line.err"
+if typable; then
+  send '1'
+  sleep 1
+  send '\003'
+  if ! shows 'Vysledky:OK0ZLE0Stlac Enter pre ukoncenie'; then
+    fail "a begun line: no results and wait after Ctrl+C: $(flat | tail -c 200)"
+  else
+    send '\r'
+    if ! ended_within 30; then
+      fail "a begun line: still running after Enter"
+    elif [ "$status" -ne $interrupt_status ] || [ -s "$work/begun-line.err" ]; then
+      fail "a begun line: status $status, standard error: $(head -c 200 "$work/begun-line.err")"
+    else
+      pass
+    fi
+  fi
+else
+  fail "a begun line: no prompt: $(head -c 300 "$work/screen.raw")"
+fi
+stop
+
+# 8. Ctrl+Z then Enter at the console ends the input, as its end does: at the first prompt,
+#    after an answer, and after a number on the same line, which it ends, as the end of input
+#    ends a word; then the results, the wait for Enter, and status 0. The terminal's own
+#    suspend key is turned off, as a Windows console has none: it would stop Wine at Ctrl+Z.
+# ctrl_z NAME ANSWER BEFORE JUDGED: answers ANSWER first, unless it is empty, then types BEFORE,
+# Ctrl+Z and Enter; the results count JUDGED answers.
+ctrl_z() {
+  local name=$1 answer=$2 before=$3 judged=$4
+  start "2>$work/$name.err"
+  if ! typable; then
+    fail "$name: no prompt: $(head -c 300 "$work/screen.raw")"
+    stop
+    return
+  fi
+  stty -F "$(terminal)" susp undef
+  if [ -n "$answer" ]; then
+    send "$answer\r"
+    shows 'ZLE:' && prompted || fail "$name: no score line and prompt after the answer"
+  fi
+  send "$before\032\r"
+  local results ok zle
+  shows 'Stlac Enter pre ukoncenie'
+  results=$(flat | grep -Eo 'Vysledky:OK[0-9]+ZLE[0-9]+Stlac' | tail -n 1)
+  ok=${results#*OK} zle=${results#*ZLE}
+  if [ -z "$results" ]; then
+    fail "$name: no results and wait after Ctrl+Z: $(flat | tail -c 200)"
+  elif [ $((${ok%%ZLE*} + ${zle%Stlac})) -ne "$judged" ]; then
+    fail "$name: not the results of $judged answers: $(flat | tail -c 200)"
+  else
+    send '\r'
+    if ended_within 30 && [ "$status" -eq 0 ] && [ ! -s "$work/$name.err" ]; then
+      pass
+    else
+      fail "$name: status ${status:-none} after Enter, standard error: $(head -c 200 "$work/$name.err")"
+    fi
+  fi
+  stop
+}
+ctrl_z ctrl-z-first '' '' 0
+ctrl_z ctrl-z-after-an-answer 1 '' 1
+ctrl_z ctrl-z-after-a-number '' 2 1
+
+# Ctrl+C at the wait for Enter after the results ends the program at once, with the
+# interrupt's status, though Wine's console does not end its read at Ctrl+C.
+start "2>$work/ctrl-c-at-wait.err"
+if typable; then
+  send '0\r'
+  if shows 'Stlac Enter pre ukoncenie'; then
+    sleep 1
+    send '\003'
+    if ! ended_within 20; then
+      fail "Ctrl+C at the wait: still running"
+    elif [ "$status" -ne $interrupt_status ] || [ -s "$work/ctrl-c-at-wait.err" ]; then
+      fail "Ctrl+C at the wait: status $status, standard error: $(head -c 200 "$work/ctrl-c-at-wait.err")"
+    else
+      pass
+    fi
+  else
+    fail "Ctrl+C at the wait: no results and wait line: $(flat | tail -c 200)"
+  fi
+else
+  fail "Ctrl+C at the wait: no prompt: $(head -c 300 "$work/screen.raw")"
+fi
+stop
+
+# 9. Ctrl+C while the quiz waits on a pipe that has given "1 2" and stays open, as from a slow
+#    program or a script that keeps it: the results at once, counting both answers (the
+#    interrupt ends the input, and with it the word 2, as the input's end would), and the
+#    interrupt's status. Under Wine no cancel ends that read. 20 runs, each timed; a run
+#    fails when the program is still running 20 s on, long before the pipe would end.
+mkfifo "$work/idle.fifo"
+slowest=0
+for run in $(seq 1 20); do
+  name=idle-pipe-$run
+  exec {idle}<>"$work/idle.fifo"
+  printf '1 2' >&$idle
+  start "<$work/idle.fifo >$work/$name.raw 2>$work/$name.err"
+  for _ in $(seq 1 1200); do
+    [ "$(grep -ac '^Otazka> ' "$work/$name.raw")" -ge 2 ] && [ "$(tail -c 1 "$work/$name.raw")" = '>' ] &&
+      break
+    sleep 0.05
+  done
+  sleep 0.5 # the read of the 2, and of what would follow it
+  started=$(date +%s%N)
+  send '\003'
+  for _ in $(seq 1 400); do
+    kill -0 "$quiz_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  took=$((($(date +%s%N) - started) / 1000000))
+  if kill -0 "$quiz_pid" 2>/dev/null; then
+    fail "$name: still running $took ms after Ctrl+C: $(tail -c 100 "$work/$name.raw")"
+  else
+    wait "$quiz_pid"
+    status=$?
+    [ "$took" -gt "$slowest" ] && slowest=$took
+    lines "$name"
+    if [ "$status" -eq $interrupt_status ] && [ ! -s "$work/$name.err" ] && shape "$name" &&
+      [ "$(judged "$name")" = 2 ]; then
+      pass
+    else
+      fail "$name: status $status, $(judged "$name") judged, standard error: $(head -c 200 "$work/$name.err")"
+    fi
+  fi
+  exec {idle}>&-
+  stop
+done
+echo "an idle pipe: the results within $slowest ms of Ctrl+C, the slowest of 20 runs"
+
+# 10. Ctrl+C while the quiz's write waits, into a pipe that is not read, answers from a file.
+#     The write is not cut short: the program runs on. A second Ctrl+C ends it at once, with
+#     the interrupt's status (10 runs); or, once the pipe is read, the quiz ends with the
+#     results, and the answers waiting in the file are not judged.
+for _ in $(seq 1 100000); do printf '1 '; done >"$work/many.in"
+mkfifo "$work/blocked.fifo"
+# blocked NAME: starts the program on many.in into blocked.fifo, whose reading end is left in
+# $blocked, and presses Ctrl+C once its write waits; fails unless it is still running then.
+blocked() {
+  start "<$work/many.in >$work/blocked.fifo 2>$work/$1.err"
+  exec {blocked}<"$work/blocked.fifo"
+  sleep 1
+  send '\003'
+  sleep 1
+  kill -0 "$quiz_pid" 2>/dev/null || { fail "$1: the first Ctrl+C ended a waiting write"; return 1; }
+}
+for run in $(seq 1 10); do
+  name=second-ctrl-c-$run
+  if blocked "$name"; then
+    send '\003'
+    if ! ended_within 20; then
+      fail "$name: still running after the second Ctrl+C"
+    elif [ "$status" -ne $interrupt_status ] || [ -s "$work/$name.err" ]; then
+      fail "$name: status $status, standard error: $(head -c 200 "$work/$name.err")"
+    else
+      pass
+    fi
+  fi
+  exec {blocked}<&-
+  stop
+done
+if blocked from-a-file; then
+  cat <&$blocked >"$work/from-a-file.raw"
+  if ended_within 30; then
+    lines from-a-file
+    if [ "$status" -eq $interrupt_status ] && [ ! -s "$work/from-a-file.err" ] &&
+      shape from-a-file && [ "$(judged from-a-file)" -lt 100000 ]; then
+      pass
+    else
+      fail "from a file: status $status, $(judged from-a-file) judged, standard error: $(head -c 200 "$work/from-a-file.err")"
+    fi
+  else
+    fail "from a file: still running once its output was read"
+  fi
+fi
+exec {blocked}<&-
+stop
+
+# 11. The failure line in the console's own encoding. With a Slovak locale (ANSI code page
 #    1250, OEM code page 852), the reason for a read error, "Nespravna funkcia" with an a
 #    acute, reaches a pipe in 852 (0xA0; 1250 would give 0xE1, which 852 shows as a sharp
 #    s) and shows on the console as the letter it is.
