@@ -114,3 +114,26 @@ void endDialogue(Dialogue& dialogue, DialogueText& text) {
   clear(text);
   sayResults(dialogue, text.next);
 }
+
+std::string_view openingLines() { return {kOpeningLines, sizeof kOpeningLines - 1}; }
+
+void sayAnnouncement(std::string& text, const Dialogue& dialogue, const QCodeTable& table) {
+  if (dialogue.ended) {
+    text += "Vysledky:";
+  } else if (dialogue.verdict == Verdict::Right) {
+    text += "Spravne !";
+  } else if (dialogue.verdict == Verdict::Wrong) {
+    text += kWrong;
+    for (const char c :
+         optionText(table[dialogue.judged.correctIndex], dialogue.judged.direction)) {
+      text += c == '\t' ? ' ' : c;
+    }
+  } else {
+    return;
+  }
+  text += " OK ";
+  appendTally(text, dialogue.ok);
+  text += ", ZLE ";
+  appendTally(text, dialogue.wrong);
+  text += '.';
+}

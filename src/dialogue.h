@@ -4,6 +4,7 @@
 // and the web page drive it, each with reads and writes of its own.
 
 #include <string>
+#include <string_view>
 
 #include "qcode_table.h"
 #include "quiz_question.h"
@@ -55,3 +56,10 @@ void askNextQuestion(Dialogue& dialogue, const QCodeTable& table,
 // Ends the dialogue at the end of its input, or at a read that failed: says the results.
 // Requires: dialogue started and not ended.
 void endDialogue(Dialogue& dialogue, DialogueText& text);
+
+// Returns the opening lines, which startDialogue says before the first question.
+std::string_view openingLines();
+
+// Appends what a screen reader hears of where dialogue stands, in one short line: the last
+// verdict (its tab a space) and the score, or the results; nothing before the first answer.
+void sayAnnouncement(std::string& text, const Dialogue& dialogue, const QCodeTable& table);

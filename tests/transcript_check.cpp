@@ -102,7 +102,7 @@ struct Reader {
 
 }  // namespace
 
-std::string transcriptFault(const std::string& output, const std::string& input) {
+std::string transcriptFault(const std::string& output, const std::string& input, bool drill) {
   static const std::map<std::string, std::set<std::string>> kPartners = buildPartners();
   static const std::map<std::string, std::string> kCodes = buildCodes();
   const std::vector<int> answers = answersOf(input);
@@ -147,14 +147,17 @@ std::string transcriptFault(const std::string& output, const std::string& input)
     }
     const std::size_t index = static_cast<std::size_t>(question - 1);
     const int answer = index < answers.size() ? answers[index] : 0;
+    const auto results = [&](int at) {
+      if (!in.take("OK  " + std::to_string(ok) + "\nZLE " + std::to_string(wrong) + "\n")) {
+        return fault(at, "results differ from the tallies");
+      }
+      return in.pos == output.size() ? "" : fault(at, "output after the results");
+    };
     if (answer == 0) {
       if (!in.take("Vysledky:\n")) {
         return fault(question, "no results after an answer that ends the quiz");
       }
-      if (!in.take("OK  " + std::to_string(ok) + "\nZLE " + std::to_string(wrong) + "\n")) {
-        return fault(question, "results differ from the tallies");
-      }
-      return in.pos == output.size() ? "" : fault(question, "output after the results");
+      return results(question);
     }
     const bool right =
         answer > 0 && optionCodes[static_cast<std::size_t>(answer - 1)] == kCodes.at(asked);
@@ -172,6 +175,9 @@ std::string transcriptFault(const std::string& output, const std::string& input)
     }
     if (!in.take("OK: " + std::to_string(ok) + "  ZLE: " + std::to_string(wrong) + "\n\n\n")) {
       return fault(question, "score line off the tallies");
+    }
+    if (drill && in.take("Vysledky:\n")) {
+      return results(question);
     }
   }
 }

@@ -1,6 +1,6 @@
 // Checks a transcript written elsewhere, such as by the web page, against the dialogue's
-// rules. Usage: transcript_tool OUTPUT-FILE INPUT-FILE; prints the fault and exits 1, or
-// exits 0 when the transcript is whole and right.
+// rules. Usage: transcript_tool OUTPUT-FILE INPUT-FILE [drill]; prints the fault and exits
+// 1, or exits 0 when the transcript is whole and right (a drill's, with "drill").
 
 #include <fstream>
 #include <iostream>
@@ -24,11 +24,12 @@ bool readWhole(const char* path, std::string& text) {
 int main(int argc, char** argv) {
   std::string output;
   std::string input;
-  if (argc != 3 || !readWhole(argv[1], output) || !readWhole(argv[2], input)) {
-    std::cerr << "usage: transcript_tool OUTPUT-FILE INPUT-FILE\n";
+  const bool drill = argc == 4 && std::string(argv[3]) == "drill";
+  if ((argc != 3 && !drill) || !readWhole(argv[1], output) || !readWhole(argv[2], input)) {
+    std::cerr << "usage: transcript_tool OUTPUT-FILE INPUT-FILE [drill]\n";
     return 2;
   }
-  const std::string fault = transcriptFault(output, input);
+  const std::string fault = transcriptFault(output, input, drill);
   if (!fault.empty()) {
     std::cout << fault << '\n';
     return 1;
