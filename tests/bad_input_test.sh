@@ -14,7 +14,10 @@ program=("${@:3}" "$2")
 source "$(dirname "$0")/cli_lib.sh"
 
 # 1. Bad bytes and odd separators on standard input: NAME, INPUT (printf format),
-#    questions asked, answers judged. Input ends after the last byte.
+#    questions asked, answers judged. Input ends after the last byte. An input that begins
+#    with UTF-16's little-endian byte order mark (FF FE) is read as the characters it holds,
+#    one that is no character (half a surrogate pair, a last byte alone) as U+FFFD; any other
+#    input, and those bytes later on, as bytes.
 cases <<'CASES'
 nul-inside-a-token|1\0002 4\0009|3|2
 nul-before-a-token|\0003 1|1|0
@@ -31,6 +34,13 @@ byte-order-mark-then-a-number|\357\273\2771 2 0\n|3|2
 byte-order-mark-alone|\357\273\277|1|0
 byte-order-mark-cut-short|\357\2731 0\n|1|0
 byte-order-mark-later|1 \357\273\2772 0\n|2|1
+utf-16-answers|\377\3761\000 \0002\000\r\000\n\0000\000|3|2
+utf-16-beyond-the-basic-plane|\377\3761\000=\330\000\336 \0002\000 \000|3|2
+utf-16-lone-surrogate|\377\3761\000=\330 \0002\000 \000|3|2
+utf-16-cut-short|\377\3761\000 \0002|2|1
+utf-16-mark-alone|\377\376|1|0
+utf-16-big-endian-as-bytes|\376\377\0001\000 \0002|1|0
+utf-16-mark-later-as-bytes|1 \377\3762\000 0\n|2|1
 CASES
 
 # 2. A 50 MB answer: judged by its leading number, and so is every answer after it.
