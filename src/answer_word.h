@@ -19,8 +19,8 @@ struct AnswerWordReader {
 // word's value like atoi: an optional sign, then the leading decimal digits, the rest of the
 // word dropped; 0 when no digit follows the sign. A value outside the range of int gives the
 // nearest end of that range. The word is counted, not kept: a word of any length costs nothing.
-bool takeAnswerByte(AnswerWordReader& reader, char byte, int& value);
+[[nodiscard]] bool takeAnswerByte(AnswerWordReader& reader, char byte, int& value);
 
 // Ends the input. Returns true when it cut a word short, and then sets value to that word's
 // value as takeAnswerByte would have; the reader is left before a word.
-bool endAnswerInput(AnswerWordReader& reader, int& value);
+[[nodiscard]] bool endAnswerInput(AnswerWordReader& reader, int& value);

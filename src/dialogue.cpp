@@ -1,6 +1,8 @@
 #include "dialogue.h"
 
+#include <charconv>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -8,19 +10,15 @@ constexpr char kOpeningLines[] = "PROGRAM Velkorin\nOdpovedaj cislom 1-5 alebo u
 constexpr char kWrong[] = "ZLE !, Spravne je: ";
 
 // The most characters that appendTally writes: the 19 digits of the largest long long, and
-// room to spare.
+// room for a sign that a tally never has.
 constexpr std::size_t kTallySize = 20;
 
 // Appends the decimal digits of a tally, which is never negative.
 void appendTally(std::string& text, long long tally) {
   char digits[kTallySize];
-  char* first = digits + sizeof digits;
-  auto rest = static_cast<unsigned long long>(tally);
-  do {
-    *--first = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  text.append(first, digits + sizeof digits);
+  // Cannot fail: the buffer holds any long long.
+  char* const end = std::to_chars(std::begin(digits), std::end(digits), tally).ptr;
+  text.append(digits, end);
 }
 
 // Says the question asked now and the prompt, after which the answer is awaited.

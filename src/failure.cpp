@@ -41,7 +41,8 @@ void reportFailure(std::ostream& err, Failure failure, const char* reason) {
   err.flush();
 }
 
-void reportLastFailure(std::ostream& err, Failure failure, FailureDescriber describeFailure) {
+void reportLastFailure(std::ostream& err, Failure failure,
+                       const FailureDescriber& describeFailure) {
   char reason[kFailureReasonSize];
   describeFailure(reason, sizeof reason);
   reportFailure(err, failure, reason);

@@ -23,4 +23,4 @@ using QCodeTable = std::array<QCodeEntry, kQCodeCount>;
 
 // Returns the table, its rows in ascending order of code. Each text is a whole string
 // literal, so a NUL follows it, and lives as long as the program.
-QCodeTable buildQCodeTable();
+[[nodiscard]] QCodeTable buildQCodeTable();

@@ -32,8 +32,7 @@ int readAnswerWord(std::istream& in) {
   int value = 0;
   for (Traits::int_type c = input.sgetc();; c = input.snextc()) {
     if (Traits::eq_int_type(c, Traits::eof())) {
-      endAnswerInput(reader, value);
-      return value;
+      return endAnswerInput(reader, value) ? value : 0;
     }
     if (takeAnswerByte(reader, Traits::to_char_type(c), value)) {
       return value;  // the separator that ended the word stays in the input

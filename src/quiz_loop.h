@@ -25,7 +25,7 @@ struct QuizStreams {
 // Skips separators (space, tab, line feed, vertical tab, form feed, carriage return), reads
 // one word and returns its value as takeAnswerByte gives it; 0 when input ends before a word.
 // The word is read past, not kept, and the separator after it stays in the input.
-int readAnswerWord(std::istream& in);
+[[nodiscard]] int readAnswerWord(std::istream& in);
 
 // Holds the whole quiz on streams until an answer converts to 0 or input ends, then writes
 // the results; returns the exit status. Each prompt is flushed before the answer is read,
@@ -34,5 +34,5 @@ int readAnswerWord(std::istream& in);
 // ends it like the end of input without judging the word it cut short; either returns 1 and
 // writes one "velkorin: ..." line on err, for the failure that came first.
 // Requires: every question nextQuestion returns was drawn for table.
-int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
-            const QuizStreams& streams);
+[[nodiscard]] int runQuiz(const QCodeTable& table, const QuestionSource& nextQuestion,
+                          const QuizStreams& streams);

@@ -28,7 +28,7 @@ struct QuizQuestion {
 
 // Returns the row shown as option number position; the one place where an option number
 // becomes an index. Requires: 1 <= position <= kOptionCount.
-std::size_t optionRow(const QuizQuestion& question, int position);
+[[nodiscard]] std::size_t optionRow(const QuizQuestion& question, int position);
 
 // Returns the next value of a generator of random numbers, never negative.
 using RandomGenerator = std::function<int()>;
@@ -37,21 +37,21 @@ using RandomGenerator = std::function<int()>;
 // option number (1 + the value mod kOptionCount), the direction (CodeToMeaning when the
 // value mod 2 is 0), then the rows of options 1 to 5 (each the value mod the table's size).
 // Repeats are allowed.
-QuizQuestion drawQuestion(const QCodeTable& table, const RandomGenerator& random);
+[[nodiscard]] QuizQuestion drawQuestion(const QCodeTable& table, const RandomGenerator& random);
 
 // Returns the next question to ask; called once before each question is shown.
 using QuestionSource = std::function<QuizQuestion()>;
 
 // Returns a source that draws each question from table with drawQuestion and random, as the
 // program asks them. Requires: table outlives the source.
-QuestionSource drawingFrom(const QCodeTable& table, RandomGenerator random);
+[[nodiscard]] QuestionSource drawingFrom(const QCodeTable& table, RandomGenerator random);
 
 // Appends the question line and the five option lines, each ended by '\n', to text.
 // Requires: question was drawn for table.
 void printQuestion(std::string& text, const QCodeTable& table, const QuizQuestion& question);
 
 // Returns the side of entry that the question line shows for direction.
-std::string_view askedText(const QCodeEntry& entry, QuizDirection direction);
+[[nodiscard]] std::string_view askedText(const QCodeEntry& entry, QuizDirection direction);
 
 // Returns the side of entry that an option line, and the wrong-answer line, show for direction.
-std::string_view optionText(const QCodeEntry& entry, QuizDirection direction);
+[[nodiscard]] std::string_view optionText(const QCodeEntry& entry, QuizDirection direction);

@@ -12,12 +12,12 @@ void seedRandomFromClock();
 
 // Returns the C library generator's next value, std::rand: the console's questions are
 // drawn from it.
-int consoleRandom();
+[[nodiscard]] int consoleRandom();
 
 // Returns whether the results must be kept on screen until Enter is pressed: only when the
 // quiz has its console to itself, which closes when it ends, reads from it and writes to
 // it, and no write has failed.
-bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed);
+[[nodiscard]] bool keepsWindowOpen(const ConsoleFacts& console, bool writeFailed);
 
 // Called by operator new when memory runs out: writes what standardOutputBuffer holds, then
 // the line "velkorin: memory exhausted" to standard error, and ends the process at once with
@@ -32,4 +32,4 @@ void printEnterPrompt(std::ostream& out);
 // interrupt ends the quiz as the end of input does, and the program then ends as endByInterrupt
 // says. Memory running out at any point ends the process at once with status 1 and one line on
 // standard error.
-int runSession();
+[[nodiscard]] int runSession();

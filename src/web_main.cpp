@@ -32,13 +32,11 @@ struct Said {
   std::string next;
 };
 
-// The page's generator: the C library's of this module, seeded from the page's clock, the
-// one that the page hands it, as the first quiz starts.
-int pageRandom() { return std::rand(); }
-
 struct Quiz {
   QCodeTable table = buildQCodeTable();
-  QuestionSource nextQuestion = drawingFrom(table, pageRandom);
+  // The page's generator: the C library's of this module, seeded from the clock that the
+  // page hands it as the first quiz starts.
+  QuestionSource nextQuestion = drawingFrom(table, [] { return std::rand(); });
   Dialogue dialogue;
   DialogueText text;
   AnswerWordReader reader;
@@ -133,7 +131,8 @@ EMSCRIPTEN_KEEPALIVE void velkorinSaidTaken() { quiz().saidCount = 0; }
 
 // Where the dialogue stands: the last verdict (0 none, 1 right, 2 wrong), the tallies, the
 // text of the right option after a wrong answer, whether the results have been said, and
-// the question asked now, its text and that of option 1 to 5.
+// the question asked now, its text and that of option 1 to 5. Each text is the table's view
+// of a whole string literal, so a NUL ends it.
 EMSCRIPTEN_KEEPALIVE int velkorinVerdict() {
   switch (quiz().dialogue.verdict) {
     case Verdict::None:
