@@ -2,7 +2,9 @@
 // (index.html) and its worker (sw.js) is named by the hash of its content, page.a1b2c3d4e5.js,
 // and the files that name others name them so; the worker lists the whole set under a
 // version that is the hash of the page, which names all the rest. The WebAssembly goes into
-// the page's script as base64, so that nothing is fetched and the page opens from disk too.
+// the page's script, so that nothing is fetched and the page opens from disk too: as a string
+// of one character a byte, which gzip makes about a fifth smaller than base64, turned into
+// the base64 that the page decodes by the browser's btoa.
 // What the first question needs is made small: the script by terser, the style by csso, the
 // page's comments left out; every byte of it is on the wire before the first paint. The
 // same input gives the same bytes.
@@ -43,9 +45,20 @@ for (const size of [192, 512]) {
 }
 hashed("manifest.webmanifest", Buffer.from(renamed(source("manifest.webmanifest"))));
 hashed("style.css", Buffer.from(minifyStyle(source("style.css")).css));
-const wasm = readFileSync(wasmPath).toString("base64");
+// A string literal of the bytes, each the character of its code, written as UTF-8; escaped
+// only where a literal cannot hold it, and a zero before a digit as \x00, not an octal \0.
+function byteString(bytes) {
+  const escaped = { 0x0a: "\\n", 0x0d: "\\r", 0x22: '\\"', 0x5c: "\\\\" };
+  let text = "";
+  bytes.forEach((byte, i) => {
+    const next = bytes[i + 1];
+    text += escaped[byte] ?? (byte === 0 ? (next >= 0x30 && next <= 0x39 ? "\\x00" : "\\0") : String.fromCharCode(byte));
+  });
+  return `"${text}"`;
+}
+const wasm = byteString(readFileSync(wasmPath));
 const { code } = await minifyScript(renamed(source("page.js")), { compress: { passes: 2 } });
-const script = `"use strict";\nvar velkorinWasm = "${wasm}";\n${code}\n`;
+const script = `"use strict";\nvar velkorinWasm = btoa(${wasm});\n${code}\n`;
 hashed("page.js", Buffer.from(script));
 
 const page = Buffer.from(renamed(source("index.html")).replace(/<!--.*?-->\n?/gs, ""));

@@ -452,7 +452,7 @@ const scriptName = siteFiles.find((name) => /^page\..*\.js$/.test(name));
 const script = readFileSync(join(siteDir, scriptName), "utf8");
 for (const [what, failed] of [
   ["the page's script missing", await failedWith(null)],
-  ["the WebAssembly broken", await failedWith(script.replace('var velkorinWasm = "', 'var velkorinWasm = "AAAA'))],
+  ["the WebAssembly broken", await failedWith(script.replace('var velkorinWasm = btoa("', 'var velkorinWasm = btoa("AAAA'))],
 ]) {
   check(/^Kviz sa nepodarilo nacitat: .* Skuste stranku nacitat znova\.$/.test(failed.said) && !/prehliadac/.test(failed.said) &&
     failed.disabled, `${what}: one Slovak sentence that does not blame the browser, the controls disabled: ${JSON.stringify(failed)}`);
