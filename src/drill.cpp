@@ -10,13 +10,17 @@ void startDrill(Drill& drill, const Review& review) {
   drill.left = missedRows(review, drill.rows);
 }
 
+void putDrillRow(Drill& drill, QuizQuestion& question) {
+  const std::size_t row = drill.rows[drill.next % drill.left];
+  drill.next = (drill.next + 1) % drill.left;
+  question.candidates[static_cast<std::size_t>(question.correctPosition - 1)] = row;
+  question.correctIndex = row;
+}
+
 QuestionSource drillingFrom(const QCodeTable& table, Drill& drill, RandomGenerator random) {
   return [&table, &drill, random = std::move(random)] {
     QuizQuestion question = drawQuestion(table, random);
-    const std::size_t row = drill.rows[drill.next % drill.left];
-    drill.next = (drill.next + 1) % drill.left;
-    question.candidates[static_cast<std::size_t>(question.correctPosition - 1)] = row;
-    question.correctIndex = row;
+    putDrillRow(drill, question);
     return question;
   };
 }

@@ -27,6 +27,11 @@ struct Drill {
 // Starts drill afresh over the rows that review counts as missed, most-missed first.
 void startDrill(Drill& drill, const Review& review);
 
+// Puts the next row left in drill into question, drawn as drawQuestion draws one, at its
+// right position, and makes it the row asked; the rows are taken in turn.
+// Requires: drill has a row left.
+void putDrillRow(Drill& drill, QuizQuestion& question);
+
 // Returns a source of the drill's questions: each drawn as drawQuestion draws one with
 // random, its options from the whole table, with the next row left in the drill put at its
 // right position, the rows taken in turn. Requires: drill has a row left whenever the source

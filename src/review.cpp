@@ -2,18 +2,9 @@
 
 namespace {
 
-// Sorts rows[0] to rows[count - 1] so that before comes first; a stable insertion sort, as
-// there are at most kQCodeCount and equals stay in the table's order.
-template <typename Before>
-void sortRows(std::size_t* rows, std::size_t count, Before before) {
-  for (std::size_t i = 1; i < count; ++i) {
-    const std::size_t row = rows[i];
-    std::size_t at = i;
-    for (; at > 0 && before(row, rows[at - 1]); --at) {
-      rows[at] = rows[at - 1];
-    }
-    rows[at] = row;
-  }
+// Returns whether row a comes before row b in the review: more wrong answers, then more asked.
+bool comesBefore(const RowReview& a, const RowReview& b) {
+  return a.wrong != b.wrong ? a.wrong > b.wrong : a.asked > b.asked;
 }
 
 }  // namespace
@@ -35,15 +26,16 @@ void countAnswer(Review& review, const QuizQuestion& question, int answer, bool 
 std::size_t missedRows(const Review& review, std::array<std::size_t, kQCodeCount>& missed) {
   std::size_t count = 0;
   for (std::size_t row = 0; row < kQCodeCount; ++row) {
-    if (review.rows[row].wrong > 0) {
-      missed[count++] = row;
+    if (review.rows[row].wrong == 0) {
+      continue;
     }
+    // Into its place among those listed, after its equals, which come earlier in the table.
+    std::size_t at = count++;
+    for (; at > 0 && comesBefore(review.rows[row], review.rows[missed[at - 1]]); --at) {
+      missed[at] = missed[at - 1];
+    }
+    missed[at] = row;
   }
-  sortRows(missed.data(), count, [&review](std::size_t a, std::size_t b) {
-    const RowReview& x = review.rows[a];
-    const RowReview& y = review.rows[b];
-    return x.wrong != y.wrong ? x.wrong > y.wrong : x.asked > y.asked;
-  });
   return count;
 }
 
