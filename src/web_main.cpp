@@ -1,19 +1,44 @@
 // The quiz in a web page: the same dialogue as on the console, driven by the page's events.
-// The page starts a quiz, hands over the bytes of the answers typed or tapped a piece at a
-// time, and takes back what the dialogue said and where it stands, as values; it shows the
-// text in its transcript as it is. Nothing here reads or writes: no streams, no files.
+// The page starts a quiz or a drill of what it missed, hands over the bytes of the answers
+// typed or tapped a piece at a time, and takes back what the dialogue said and where it
+// stands, as values: the text of its transcript, the live region's line, the question asked,
+// the review's counts and the table's rows. Nothing here reads or writes: no streams, no
+// files.
 
-#include <emscripten.h>
-
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "answer_word.h"
 #include "dialogue.h"
+#include "drill.h"
 #include "qcode_table.h"
 #include "quiz_question.h"
+#include "review.h"
+#include "study_table.h"
+
+// The module's allocator, for its size: memory is fixed, and the page's texts only grow to
+// their longest and are then reused, so a block freed is never needed again. Each block is
+// taken from the top of what was taken before; memory exhausted, the module traps.
+extern "C" {
+extern unsigned char __heap_base;
+
+void* malloc(std::size_t size) {
+  static std::size_t top = reinterpret_cast<std::size_t>(&__heap_base);
+  constexpr std::size_t kAlign = 16;
+  const std::size_t at = (top + kAlign - 1) & ~(kAlign - 1);
+  if (size > __builtin_wasm_memory_size(0) * 65536 - at) {
+    __builtin_trap();
+  }
+  top = at + size;
+  return reinterpret_cast<void*>(at);
+}
+
+void free(void* /*block*/) {}
+}
 
 namespace {
 
@@ -32,17 +57,38 @@ struct Said {
   std::string next;
 };
 
+// The page's generator: the C library's of this module, seeded from the page's clock, the
+// one that the page hands it, as the first quiz starts.
+int pageRandom() { return std::rand(); }
+
+struct Quiz;
+Quiz& quiz();
+
+// The quiz, or a drill of what it missed: one dialogue, its questions drawn from the whole
+// table, or for a drill each with a row that it drills, as drillingFrom draws them. One
+// source for both keeps the module small.
 struct Quiz {
   QCodeTable table = buildQCodeTable();
-  // The page's generator: the C library's of this module, seeded from the clock that the
-  // page hands it as the first quiz starts.
-  QuestionSource nextQuestion = drawingFrom(table, [] { return std::rand(); });
+  RandomGenerator random = pageRandom;
+  Drill drill;
+  bool drilling = false;
+  QuestionSource questions = [] {
+    Quiz& q = quiz();
+    QuizQuestion question = drawQuestion(q.table, q.random);
+    if (q.drilling) {
+      putDrillRow(q.drill, question);
+    }
+    return question;
+  };
+  Review review;  // of the quiz or drill running, or the one that ended last
+  std::array<std::size_t, kQCodeCount> missed{};
   Dialogue dialogue;
   DialogueText text;
   AnswerWordReader reader;
   Said said[kKept];
   long long saidCount = 0;  // events since the page last took them; the last kKept are kept
   bool seeded = false;
+  std::string announced;  // what the live region says, until the page asks again
   char piece[kPieceSize] = {};
 };
 
@@ -57,16 +103,46 @@ Said& nextSaid(Quiz& q) {
   return said;
 }
 
-// Judges one answer word's value, and asks the next question unless it ended the quiz.
+// Starts the quiz or the drill: its opening lines and first question are the one event said.
+void begin(Quiz& q, bool drilling) {
+  if (!q.seeded) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    q.seeded = true;
+  }
+  q.drilling = drilling;
+  q.review = Review{};
+  q.reader = AnswerWordReader{};
+  q.saidCount = 0;
+  startDialogue(q.dialogue, q.table, q.questions, q.text);
+  // The opening lines in a block of their own, as the page shows them, before the question.
+  const std::size_t opening = openingLines().size();
+  Said& said = nextSaid(q);
+  said.judged.assign(q.text.next, 0, opening);
+  said.next.assign(q.text.next, opening, std::string::npos);
+}
+
+// Judges one answer word's value and counts it, and asks the next question unless it ended
+// the quiz, or the drill has no row left, which ends it with the results.
 void take(Quiz& q, int answer) {
   answerDialogue(q.dialogue, q.table, answer, q.text);
   Said& said = nextSaid(q);
   said.judged.assign(q.text.judged).append(q.text.gap);
   said.next.assign(q.text.next);
-  if (!q.dialogue.ended) {
-    askNextQuestion(q.dialogue, q.table, q.nextQuestion, q.text);
-    said.next.assign(q.text.next);
+  if (q.dialogue.ended) {
+    return;
   }
+  const bool right = q.dialogue.verdict == Verdict::Right;
+  countAnswer(q.review, q.dialogue.judged, answer, right);
+  if (q.drilling) {
+    countDrillAnswer(q.drill, q.dialogue.judged, right);
+    if (q.drill.left == 0) {
+      endDialogue(q.dialogue, q.text);
+      said.next.assign(q.text.next);
+      return;
+    }
+  }
+  askNextQuestion(q.dialogue, q.table, q.questions, q.text);
+  said.next.assign(q.text.next);
 }
 
 int keptCount(const Quiz& q) { return q.saidCount < kKept ? static_cast<int>(q.saidCount) : kKept; }
@@ -77,36 +153,47 @@ const Said& keptSaid(int i) {
   return q.said[static_cast<std::size_t>((q.saidCount - keptCount(q) + i) % kKept)];
 }
 
+// A row of the table by the index the page gives, kept inside the table.
+const QCodeEntry& rowAt(int row) {
+  const std::size_t at = row < 0 ? 0 : static_cast<std::size_t>(row);
+  return quiz().table[at < kQCodeCount ? at : kQCodeCount - 1];
+}
+
+// The review's counts for a row by the index the page gives, kept inside the table.
+const RowReview& reviewOf(int row) {
+  return quiz().review.rows[static_cast<std::size_t>(&rowAt(row) - quiz().table.data())];
+}
+
 }  // namespace
+
+// Each of the page's calls, exported by a short name of its own: the module's size is
+// counted against a budget, and its export names are in it.
+#define EXPORTED(name) __attribute__((export_name(name)))
 
 extern "C" {
 
-// Starts a quiz afresh: its opening lines and first question are the one event said.
-EMSCRIPTEN_KEEPALIVE void velkorinStart() {
+// Starts a quiz afresh, with a review that counts from nothing.
+EXPORTED("start") void velkorinStart() { begin(quiz(), false); }
+
+// Starts a drill of the rows that the quiz or drill that ended last missed. Returns 1, or 0
+// when it missed none and nothing starts.
+EXPORTED("startDrill") int velkorinStartDrill() {
   Quiz& q = quiz();
-  if (!q.seeded) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    q.seeded = true;
+  if (!q.dialogue.ended || missedRows(q.review, q.missed) == 0) {
+    return 0;
   }
-  q.reader = AnswerWordReader{};
-  q.saidCount = 0;
-  startDialogue(q.dialogue, q.table, q.nextQuestion, q.text);
-  // The opening lines in a block of their own, as the page shows them, before the question.
-  std::string asked;
-  printQuestion(asked, q.table, q.dialogue.question);
-  asked += '>';
-  Said& said = nextSaid(q);
-  said.judged.assign(q.text.next, 0, q.text.next.size() - asked.size());
-  said.next.assign(asked);
+  startDrill(q.drill, q.review);
+  begin(q, true);
+  return 1;
 }
 
 // The buffer that the page writes the next piece of input into, and its size.
-EMSCRIPTEN_KEEPALIVE char* velkorinPiece() { return quiz().piece; }
-EMSCRIPTEN_KEEPALIVE int velkorinPieceSize() { return kPieceSize; }
+EXPORTED("piece") char* velkorinPiece() { return quiz().piece; }
+EXPORTED("pieceSize") int velkorinPieceSize() { return kPieceSize; }
 
 // Reads the first count bytes of the piece, judging each word that a byte ends, and stops
 // after the word that ends the quiz. Returns how many bytes were read.
-EMSCRIPTEN_KEEPALIVE int velkorinFeed(int count) {
+EXPORTED("feed") int velkorinFeed(int count) {
   Quiz& q = quiz();
   int value = 0;
   for (int at = 0; at < count && at < kPieceSize; ++at) {
@@ -120,48 +207,78 @@ EMSCRIPTEN_KEEPALIVE int velkorinFeed(int count) {
   return count;
 }
 
+// The blocks of questions that the page keeps, which is also as many events as it is handed.
+EXPORTED("keptTurns") int velkorinKeptTurns() { return kKept; }
+
 // The events said since the page last took them, of which the last kKept are kept, and
 // the texts of kept event i, the oldest kept first.
 // The count as a double, which JavaScript's numbers are.
-EMSCRIPTEN_KEEPALIVE double velkorinSaidCount() { return static_cast<double>(quiz().saidCount); }
-EMSCRIPTEN_KEEPALIVE int velkorinSaidKept() { return keptCount(quiz()); }
-EMSCRIPTEN_KEEPALIVE const char* velkorinSaidJudged(int i) { return keptSaid(i).judged.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* velkorinSaidNext(int i) { return keptSaid(i).next.c_str(); }
-EMSCRIPTEN_KEEPALIVE void velkorinSaidTaken() { quiz().saidCount = 0; }
+EXPORTED("saidCount") double velkorinSaidCount() { return static_cast<double>(quiz().saidCount); }
+EXPORTED("saidKept") int velkorinSaidKept() { return keptCount(quiz()); }
+EXPORTED("saidJudged") const char* velkorinSaidJudged(int i) { return keptSaid(i).judged.c_str(); }
+EXPORTED("saidNext") const char* velkorinSaidNext(int i) { return keptSaid(i).next.c_str(); }
+EXPORTED("saidTaken") void velkorinSaidTaken() { quiz().saidCount = 0; }
 
-// Where the dialogue stands: the last verdict (0 none, 1 right, 2 wrong), the tallies, the
-// text of the right option after a wrong answer, whether the results have been said, and
-// the question asked now, its text and that of option 1 to 5. Each text is the table's view
-// of a whole string literal, so a NUL ends it.
-EMSCRIPTEN_KEEPALIVE int velkorinVerdict() {
-  switch (quiz().dialogue.verdict) {
-    case Verdict::None:
-      return 0;
-    case Verdict::Right:
-      return 1;
-    case Verdict::Wrong:
-      return 2;
-  }
-  return 0;
+// What the live region says now: the last verdict and the score, or the results.
+EXPORTED("announcement") const char* velkorinAnnouncement() {
+  Quiz& q = quiz();
+  q.announced.clear();
+  sayAnnouncement(q.announced, q.dialogue, q.table);
+  return q.announced.c_str();
 }
-// As doubles, which JavaScript's numbers are: exact up to 2^53 answers.
-EMSCRIPTEN_KEEPALIVE double velkorinOk() { return static_cast<double>(quiz().dialogue.ok); }
-EMSCRIPTEN_KEEPALIVE double velkorinWrong() { return static_cast<double>(quiz().dialogue.wrong); }
-EMSCRIPTEN_KEEPALIVE const char* velkorinRightText() {
-  const Quiz& q = quiz();
-  return optionText(q.table[q.dialogue.judged.correctIndex], q.dialogue.judged.direction).data();
-}
-EMSCRIPTEN_KEEPALIVE int velkorinEnded() { return quiz().dialogue.ended ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* velkorinQuestion() {
+
+// Whether the results have been said, and the question asked now, its text and that of
+// option 1 to 5. Each text is the table's view of a whole string literal, so a NUL ends it.
+EXPORTED("ended") int velkorinEnded() { return quiz().dialogue.ended ? 1 : 0; }
+EXPORTED("question") const char* velkorinQuestion() {
   const Quiz& q = quiz();
   return askedText(q.table[q.dialogue.question.correctIndex], q.dialogue.question.direction).data();
 }
-EMSCRIPTEN_KEEPALIVE const char* velkorinOption(int number) {
+EXPORTED("option") const char* velkorinOption(int number) {
   const Quiz& q = quiz();
   const int position = number < 1 ? 1 : number > kOptionCount ? kOptionCount : number;
   return optionText(q.table[optionRow(q.dialogue.question, position)],
                     q.dialogue.question.direction)
       .data();
+}
+
+// The rows of the table, 0 to velkorinRowCount() - 1: each one's code and meaning, and where
+// its question ends: at the tab before its reply, or at its end for the row that is one
+// description.
+EXPORTED("rowCount") int velkorinRowCount() { return static_cast<int>(kQCodeCount); }
+EXPORTED("rowCode") const char* velkorinRowCode(int row) { return rowAt(row).code.data(); }
+EXPORTED("rowMeaning") const char* velkorinRowMeaning(int row) { return rowAt(row).meaning.data(); }
+EXPORTED("questionEnd") int velkorinRowQuestionEnd(int row) {
+  const char* const meaning = rowAt(row).meaning.data();  // a NUL follows each text
+  int end = 0;
+  while (meaning[end] != '\0' && meaning[end] != '\t') {
+    ++end;
+  }
+  return end;
+}
+// The review of the quiz or drill that ended last: how many rows were missed and which,
+// most-missed first (velkorinReviewMissed counts them afresh); for any row, how often it
+// was asked and answered wrong, and how often instead the option of row named was chosen,
+// or for named velkorinRowCount(), a number that named no option. As doubles, which JavaScript's
+// numbers are.
+EXPORTED("missed") int velkorinReviewMissed() {
+  Quiz& q = quiz();
+  return static_cast<int>(missedRows(q.review, q.missed));
+}
+EXPORTED("missedRow") int velkorinReviewRow(int i) {
+  return static_cast<int>(quiz().missed[static_cast<std::size_t>(i) % kQCodeCount]);
+}
+EXPORTED("asked") double velkorinReviewAsked(int row) {
+  return static_cast<double>(reviewOf(row).asked);
+}
+EXPORTED("wrong") double velkorinReviewWrong(int row) {
+  return static_cast<double>(reviewOf(row).wrong);
+}
+EXPORTED("chose") double velkorinReviewChose(int row, int named) {
+  const RowReview& counted = reviewOf(row);
+  return static_cast<double>(named >= 0 && named < static_cast<int>(kQCodeCount)
+                                 ? counted.chose[static_cast<std::size_t>(named)]
+                                 : counted.noOption);
 }
 
 }  // extern "C"

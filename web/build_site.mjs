@@ -1,10 +1,12 @@
-// Writes the site: node build_site.mjs WEB-DIR WASM ICON-DIR OUT-DIR. Each file but the page
+// Writes the site: node build_site.mjs WEB-DIR WASM BUILT-DIR OUT-DIR. Each file but the page
 // (index.html) and its worker (sw.js) is named by the hash of its content, page.a1b2c3d4e5.js,
 // and the files that name others name them so; the worker lists the whole set under a
 // version that is the hash of the page, which names all the rest. The WebAssembly goes into
 // the page's script, so that nothing is fetched and the page opens from disk too: as a string
 // of one character a byte, which gzip makes about a fifth smaller than base64, turned into
-// the base64 that the page decodes by the browser's btoa.
+// the base64 that the page decodes by the browser's btoa. The page's fixed texts, as the
+// dialogue's library writes them (BUILT-DIR/texts.js, beside the icons), go into the script
+// of what the first question does not need, study.js, which the page loads after it.
 // What the first question needs is made small: the script by terser, the style by csso, the
 // page's comments left out; every byte of it is on the wire before the first paint. The
 // same input gives the same bytes.
@@ -45,6 +47,9 @@ for (const size of [192, 512]) {
 }
 hashed("manifest.webmanifest", Buffer.from(renamed(source("manifest.webmanifest"))));
 hashed("style.css", Buffer.from(minifyStyle(source("style.css")).css));
+// What the first question does not need: the review, the table to study and their texts.
+const study = await minifyScript(source("study.js"), { compress: { passes: 2 } });
+hashed("study.js", Buffer.from(`"use strict";\n${readFileSync(join(iconDir, "texts.js"), "utf8")}${study.code}\n`));
 // A string literal of the bytes, each the character of its code, written as UTF-8; escaped
 // only where a literal cannot hold it, and a zero before a digit as \x00, not an octal \0.
 function byteString(bytes) {

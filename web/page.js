@@ -1,7 +1,9 @@
 // The page around the quiz. The dialogue is WebAssembly without I/O, driven one event at a
-// time: a quiz started, a piece of the answers typed or tapped. The page shows what it said
-// in the transcript, one block for each question, and takes the verdict, the score and the
-// question asked from it as values. It keeps nothing and sends nothing anywhere.
+// time: a quiz or a drill of its misses started, a piece of the answers typed or tapped. The
+// page shows what it said in the transcript, one block for each question, and takes every
+// text it shows or announces from it: the live region's line, the question asked, the review
+// of what was missed, the table to study and the labels around them. It keeps nothing and
+// sends nothing anywhere.
 "use strict";
 (function () {
   const transcript = document.getElementById("transcript");
@@ -10,9 +12,9 @@
   const send = document.getElementById("send");
   const choices = Array.from(document.querySelectorAll("[data-answer]"));
   const newQuiz = document.getElementById("new-quiz");
-  // The questions kept on the page, as a terminal keeps a bounded scrollback, and the echo
-  // lines kept in one question's block (only lines without a word can gather there).
-  const keptTurns = 200;
+  const drill = document.getElementById("drill");
+  const studyOpen = document.getElementById("study-open");
+  // The echo lines kept in one question's block (only lines without a word can gather there).
   const keptEchoes = 50;
   // How long after the results a tap or an Enter is taken for one meant for the last answer.
   const settleMs = 500;
@@ -88,16 +90,19 @@
   const decoder = new TextDecoder();
   // The text at a pointer the dialogue gives, which ends at a zero byte.
   const textAt = (at) => decoder.decode(heap.subarray(at, heap.indexOf(0, at)));
-  const piece = heap.subarray(core.velkorinPiece(), core.velkorinPiece() + core.velkorinPieceSize());
+  const piece = heap.subarray(core.piece(), core.piece() + core.pieceSize());
   // A piece of a line, in characters: each takes at most three bytes of UTF-8. A character
   // split in two by the cut is read as another that is not a digit either, so no answer's
   // value changes.
   const pieceChars = Math.floor(piece.length / 3);
   const encoder = new TextEncoder();
+  // The questions kept on the page, as a terminal keeps a bounded scrollback: the module's.
+  const keptTurns = core.keptTurns();
 
   // ---- The transcript ----
 
   let quizNumber = 0;
+  let drilling = false; // the dialogue running, or the one that ended last, is a drill
   let turn = null; // the block of the question asked now
   let turnCount = 0; // blocks in the transcript
   let dropped = null; // the line that says older questions were dropped
@@ -105,6 +110,7 @@
   let resultsAt = 0;
   let shownBefore = false;
   let answersShown = false; // the answers, and the question they describe, once painted
+  let reviewShown = false; // below the results of the quiz or drill that ended last
 
   function span(text, className) {
     const element = document.createElement("span");
@@ -117,23 +123,27 @@
     const block = document.createElement("div");
     block.className = "turn";
     block.dataset.quiz = String(quizNumber);
+    if (drilling) block.dataset.drill = "";
     into.append(block);
     turnCount += 1;
     return block;
   }
 
-  // Where more than keptTurns blocks stand, the oldest go, and a line at the top says so.
+  // Where more than keptTurns blocks stand, the oldest go, with the reviews among them, and
+  // a line at the top says so.
   function dropOldBlocks() {
     if (turnCount <= keptTurns) {
       return;
     }
     if (dropped === null) {
-      dropped = span("Starsie otazky uz nie su zobrazene.\n", "note");
+      dropped = span("", "note");
+      withStudy(() => { dropped.textContent = `${study.texts.older}\n`; });
       transcript.prepend(dropped);
     }
     while (turnCount > keptTurns) {
-      dropped.nextElementSibling.remove();
-      turnCount -= 1;
+      const oldest = dropped.nextElementSibling;
+      turnCount -= oldest.classList.contains("turn") ? 1 : 0;
+      oldest.remove();
     }
   }
 
@@ -142,10 +152,10 @@
   // Names each option button after the option the question shows at its number, and keeps
   // the question and its options in the region that describes the answer field.
   function nameOptions() {
-    document.getElementById("current-question").textContent = shownText(textAt(core.velkorinQuestion()));
+    document.getElementById("current-question").textContent = shownText(textAt(core.question()));
     const items = [];
     for (const button of choices.slice(0, 5)) {
-      const text = shownText(textAt(core.velkorinOption(Number(button.dataset.answer))));
+      const text = shownText(textAt(core.option(Number(button.dataset.answer))));
       // The name is what the button shows: its number, and its text where the width allows.
       button.querySelector(".option-text").textContent = `: ${text}`;
       const item = document.createElement("li");
@@ -155,17 +165,12 @@
     document.getElementById("current-options").replaceChildren(...items);
   }
 
-  // What a screen reader hears: the last verdict and the score, or the results, short.
+  // What a screen reader hears: the last verdict and the score, or the results and how many
+  // codes the review lists, short.
   function announce() {
-    const score = `OK ${core.velkorinOk()}, ZLE ${core.velkorinWrong()}.`;
-    if (ended) {
-      announcement.textContent = `Vysledky: ${score}`;
-      return;
-    }
-    const verdict = core.velkorinVerdict();
-    // At most 107 characters: the longest meaning is 88, so the whole line stays short.
-    announcement.textContent = verdict === 0 ? "" : verdict === 1 ? `Spravne ! ${score}`
-      : `ZLE !, Spravne je: ${shownText(textAt(core.velkorinRightText()))} ${score}`;
+    const said = textAt(core.announcement());
+    announcement.textContent = ended && reviewShown && study !== null
+      ? `${said} ${study.fill(study.texts.reviewNote, core.missed())}` : said;
   }
 
   // Shows what the dialogue said since the page last took it: each event ends the block of
@@ -173,21 +178,21 @@
   // next question), or ends it with the results. Of a long paste only the last events are
   // kept, which are all the blocks that the transcript keeps.
   function show() {
-    const count = core.velkorinSaidCount();
+    const count = core.saidCount();
     if (count === 0) {
       return;
     }
-    const kept = core.velkorinSaidKept();
-    ended = core.velkorinEnded() === 1;
+    const kept = core.saidKept();
+    ended = core.ended() === 1;
     const added = document.createDocumentFragment();
     // Where events were lost, so were the blocks they would have ended.
     let block = count > kept ? null : turn;
     for (let i = 0; i < kept; i += 1) {
-      const judged = textAt(core.velkorinSaidJudged(i));
+      const judged = textAt(core.saidJudged(i));
       if (judged !== "" && (i > 0 || count === kept)) {
         (block ?? (block = newBlock(added))).append(span(judged, "output"));
       }
-      const next = textAt(core.velkorinSaidNext(i));
+      const next = textAt(core.saidNext(i));
       if (ended && i === kept - 1) {
         (block ?? (block = newBlock(added))).append(span(next, "output"));
       } else {
@@ -195,7 +200,12 @@
         block.append(span(next, "output question"));
       }
     }
-    core.velkorinSaidTaken();
+    core.saidTaken();
+    // The review below the results, where anything was answered.
+    reviewShown = false;
+    for (let row = 0; ended && row < core.rowCount(); row += 1) {
+      reviewShown ||= core.asked(row) > 0;
+    }
     transcript.append(added);
     turn = block;
     dropOldBlocks();
@@ -275,15 +285,15 @@
       }
       if (lineAt < line.length) {
         const { read, written } = encoder.encodeInto(line.slice(lineAt, lineAt + pieceChars), piece);
-        core.velkorinFeed(written);
+        core.feed(written);
         lineAt += read;
       } else {
         piece[0] = 10; // the end of the line
-        core.velkorinFeed(1);
+        core.feed(1);
         lines.shift();
         lineAt = 0;
       }
-      ended = core.velkorinEnded() === 1;
+      ended = core.ended() === 1;
       if (performance.now() >= until) {
         break;
       }
@@ -357,6 +367,27 @@
     choice.addEventListener("click", () => answer(choice.dataset.answer));
   }
 
+  // ---- What was missed, the table to study, the drill: the rest of the page ----
+
+  // Its code and texts come in a script of their own once the first question is painted
+  // (study.js), which needs none of them; what needs them waits for it.
+  let study = null;
+  const waiting = [];
+  const withStudy = (then) => (study !== null ? then() : waiting.push(then));
+  function loadStudy() {
+    const script = document.createElement("script");
+    script.src = "study.js";
+    script.onload = () => {
+      study = globalThis.velkorinStudy({ core, textAt, transcript, field, studyOpen, focusField });
+      drill.textContent = study.texts.drillStart;
+      studyOpen.textContent = study.texts.studyOpen;
+      studyOpen.hidden = false;
+      for (const then of waiting.splice(0)) then();
+    };
+    document.head.append(script);
+  }
+  studyOpen.addEventListener("click", () => study.openStudy());
+
   // ---- A quiz, its results, and the next quiz below them ----
 
   // On a touch screen the keyboard would cover the question: the learner taps first.
@@ -373,16 +404,33 @@
     if (focusField) field.focus({ preventScroll: true });
   }
 
+  // Starts the quiz, or the drill of what the quiz or drill that ended last missed, which the
+  // line above its first block labels as one, and its blocks show as one.
   function startQuiz() {
+    begin(false);
+  }
+  function startDrill() {
+    begin(true);
+  }
+  function begin(drillOfMisses) {
     quizNumber += 1;
     turn = null;
     ended = false;
-    announcement.textContent = "";
     newQuiz.hidden = true;
-    core.velkorinStart();
+    drill.hidden = true;
+    reviewShown = false;
+    // The rows that the drill asks: those that the quiz or drill before it missed.
+    const drilled = core.missed();
+    drilling = drillOfMisses && core.startDrill() === 1;
+    if (!drilling) core.start();
     // Before the first paint the answers are hidden: they are enabled as they are shown.
     if (answersShown) setAnswering(true);
     show();
+    if (drilling) {
+      const label = study.fill(study.texts.drillLabel, drilled);
+      transcript.querySelector(`.turn[data-quiz="${quizNumber}"]`).prepend(span(`${label}\n`, "drill-label"));
+      announcement.textContent = label;
+    }
     if (quizNumber > 1 && focusField) field.focus();
   }
 
@@ -391,18 +439,47 @@
     newQuiz.hidden = false;
     resultsAt = performance.now();
     newQuiz.focus({ preventScroll: true });
-    // The results and the new quiz's button both in view, once the button takes its room.
+    const results = turn.lastElementChild;
+    const ending = quizNumber;
+    withStudy(() => {
+      if (ending === quizNumber && reviewShown) showReview(results);
+    });
+    if (study === null) scrollToResults(results, null);
+  }
+
+  // The review below the results, said with them, and the drill where anything was missed.
+  function showReview(results) {
+    const shownReview = study.review(quizNumber);
+    results.parentElement.after(shownReview);
+    drill.hidden = core.missed() === 0;
+    announce();
+    scrollToResults(results, shownReview);
+  }
+
+  // The results, the review's heading and its first row, and the buttons all in view, once
+  // the buttons take their room; where the transcript is too short for all of them, the
+  // results' first line at its top.
+  function scrollToResults(results, shownReview) {
     requestAnimationFrame(() => {
       transcript.scrollTop = transcript.scrollHeight;
+      if (shownReview !== null) {
+        const row = shownReview.querySelector("tbody tr") ?? shownReview.querySelector("h2");
+        const top = transcript.getBoundingClientRect().top;
+        const end = transcript.scrollTop + row.getBoundingClientRect().bottom - top + 4;
+        const start = transcript.scrollTop + results.getBoundingClientRect().top - top;
+        transcript.scrollTop = Math.min(start, end - transcript.clientHeight);
+      }
       newQuiz.scrollIntoView({ block: "nearest" });
     });
   }
 
+  // Only after the results, and not from a tap or an Enter meant for the last answer.
+  const settled = () => ended && performance.now() - resultsAt >= settleMs;
   newQuiz.addEventListener("click", () => {
-    // Only after the results, and not from a tap or an Enter meant for the last answer.
-    if (ended && performance.now() - resultsAt >= settleMs) {
-      startQuiz();
-    }
+    if (settled()) startQuiz();
+  });
+  drill.addEventListener("click", () => {
+    if (settled()) startDrill();
   });
 
   // What the page may load and run from now on: its own scripts, styles, images, manifest
@@ -442,6 +519,7 @@
     painted.port1.onmessage = () => {
       enforcePolicy();
       showAnswers();
+      loadStudy();
       becomeInstallable();
     };
     painted.port2.postMessage(null);

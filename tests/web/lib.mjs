@@ -127,8 +127,8 @@ export async function launchBrowser() {
 
 // A page, in context (a browser or one of its contexts), that records console errors, page
 // errors, failed responses and requests that leave its origin; opened at url with a
-// viewport, a phone's when touch is set ({width, height, touch, scale}).
-export async function openPage(context, url, viewport) {
+// viewport, a phone's when touch is set ({width, height, touch, scale}), after setup(page).
+export async function openPage(context, url, viewport, setup = null) {
   const page = await context.newPage();
   await page.setViewport({
     width: viewport.width, height: viewport.height,
@@ -158,6 +158,7 @@ export async function openPage(context, url, viewport) {
       }
     }).observe(document, { childList: true, subtree: true });
   });
+  if (setup !== null) await setup(page);
   if (url !== null) {
     await page.goto(url);
     await page.waitForSelector("#transcript .question");
@@ -177,13 +178,14 @@ export const transcriptOf = (page) =>
   });
 
 // The dialogue's rules, applied by the fuzzer's checker: every verdict and every score.
-export function checkTranscript(tool, outDir, name, { output, input }) {
+// A drill's transcript may also end with its results right after a score line.
+export function checkTranscript(tool, outDir, name, { output, input }, drill = false) {
   const dir = mkdtempSync(join(tmpdir(), "velkorin-transcript-"));
   writeFileSync(join(dir, "out"), output);
   writeFileSync(join(dir, "in"), input);
   writeFileSync(join(outDir, `web-${name}.out`), output);
   try {
-    execFileSync(process.execPath, [tool, join(dir, "out"), join(dir, "in")]);
+    execFileSync(process.execPath, [tool, join(dir, "out"), join(dir, "in"), ...(drill ? ["drill"] : [])]);
     check(true, `${name}: transcript follows the rules`);
   } catch (error) {
     check(false, `${name}: transcript follows the rules: ${error.stdout}`);

@@ -180,9 +180,11 @@ check(await phone.$eval("#new-quiz", (b) => !b.hidden) &&
 await afterResults(phone);
 check(await resultsInView(phone), "360x740: the results and the new quiz's button in view");
 check(await phone.evaluate(() => {
-  const results = document.getElementById("transcript").textContent.match(/Vysledky:\nOK {2}(\d+)\nZLE (\d+)\n$/);
+  // The review follows the results' block.
+  const results = document.querySelector("#transcript .turn:last-of-type").textContent
+    .match(/Vysledky:\nOK {2}(\d+)\nZLE (\d+)\n$/);
   return results !== null &&
-    document.getElementById("announcement").textContent === `Vysledky: OK ${results[1]}, ZLE ${results[2]}.`;
+    document.getElementById("announcement").textContent.startsWith(`Vysledky: OK ${results[1]}, ZLE ${results[2]}. `);
 }), "the status line says the results as the transcript has them");
 await phone.screenshot({ path: join(outDir, "web-360x740-results.png") });
 const first = await transcriptOf(phone);

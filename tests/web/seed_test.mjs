@@ -55,16 +55,16 @@ function questionsAt(ms, count, restart = false) {
     const heap = new Uint8Array(core.memory.buffer);
     return decoder.decode(heap.subarray(at, heap.indexOf(0, at)));
   };
-  const asked = () => [text(core.velkorinQuestion()), ...[1, 2, 3, 4, 5].map((k) => text(core.velkorinOption(k)))];
+  const asked = () => [text(core.question()), ...[1, 2, 3, 4, 5].map((k) => text(core.option(k)))];
   const questions = [];
-  core.velkorinStart();
+  core.start();
   if (restart) {
-    core.velkorinStart();
+    core.start();
   }
   for (let q = 0; q < count; q += 1) {
     questions.push(asked());
-    new Uint8Array(core.memory.buffer).set([0x31, 0x20], core.velkorinPiece());
-    core.velkorinFeed(2);
+    new Uint8Array(core.memory.buffer).set([0x31, 0x20], core.piece());
+    core.feed(2);
   }
   return { questions, reads };
 }
