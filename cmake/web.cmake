@@ -13,7 +13,7 @@ add_executable(velkorin src/web_main.cpp)
 # alone, with no JavaScript around it: the page gives it the two imports it asks for (the
 # clock that seeds the questions, and an exit that never comes). Its memory is fixed, 1 MiB,
 # and the module's own allocator serves it (web_main.cpp), which never reuses what is
-# freed: the page's texts only grow to their longest, as the first quiz runs.
+# freed: every text of the page has room for its longest once the first quiz has started.
 set_target_properties(velkorin velkorin_dialogue PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 set_target_properties(velkorin PROPERTIES SUFFIX .wasm)
 target_link_libraries(velkorin PRIVATE velkorin_dialogue)

@@ -20,20 +20,23 @@
 #include "review.h"
 #include "study_table.h"
 
-// The module's allocator, for its size: memory is fixed, and the page's texts only grow to
-// their longest and are then reused, so a block freed is never needed again. Each block is
-// taken from the top of what was taken before; memory exhausted, the module traps.
+// The module's allocator, for its size: memory is fixed, and every text of the page has room
+// for its longest once the first quiz has started (begin), so nothing is allocated after
+// that and a block freed is never needed again. Each block is taken from the top of what was
+// taken before; memory exhausted, the module traps.
 extern "C" {
 extern unsigned char __heap_base;
 
+// The first byte that no block holds: the heap's top.
+static std::size_t heapTop = reinterpret_cast<std::size_t>(&__heap_base);
+
 void* malloc(std::size_t size) {
-  static std::size_t top = reinterpret_cast<std::size_t>(&__heap_base);
   constexpr std::size_t kAlign = 16;
-  const std::size_t at = (top + kAlign - 1) & ~(kAlign - 1);
+  const std::size_t at = (heapTop + kAlign - 1) & ~(kAlign - 1);
   if (size > __builtin_wasm_memory_size(0) * 65536 - at) {
     __builtin_trap();
   }
-  top = at + size;
+  heapTop = at + size;
   return reinterpret_cast<void*>(at);
 }
 
@@ -105,7 +108,8 @@ Said& nextSaid(Quiz& q) {
 
 // Starts the quiz or the drill: its opening lines and first question are the one event said.
 void begin(Quiz& q, bool drilling) {
-  if (!q.seeded) {
+  const bool first = !q.seeded;
+  if (first) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     q.seeded = true;
   }
@@ -114,6 +118,17 @@ void begin(Quiz& q, bool drilling) {
   q.reader = AnswerWordReader{};
   q.saidCount = 0;
   startDialogue(q.dialogue, q.table, q.questions, q.text);
+  if (first) {
+    // Room for the longest of each kept text, made once: the dialogue has made its own, and a
+    // block that a text outgrew would never be reused. The opening lines, which the first
+    // event keeps with the judged texts, and the live region's line, the verdict and the
+    // score said shorter, are each shorter than a verdict with its score.
+    for (Said& said : q.said) {
+      said.judged.reserve(q.text.judged.capacity() + q.text.gap.capacity());
+      said.next.reserve(q.text.next.capacity());
+    }
+    q.announced.reserve(q.text.judged.capacity());
+  }
   // The opening lines in a block of their own, as the page shows them, before the question.
   const std::size_t opening = openingLines().size();
   Said& said = nextSaid(q);
@@ -280,5 +295,9 @@ EXPORTED("chose") double velkorinReviewChose(int row, int named) {
                                  ? counted.chose[static_cast<std::size_t>(named)]
                                  : counted.noOption);
 }
+
+// How far the heap is taken, which the page's tests watch: nothing may take more of it once
+// the first quiz has started.
+EXPORTED("heapTop") int velkorinHeapTop() { return static_cast<int>(heapTop); }
 
 }  // extern "C"
