@@ -33,6 +33,16 @@ void* operator new(std::size_t size) {
   }
 }
 
+// The library's nothrow form would allocate elsewhere than the plain form above, which
+// std::stable_sort's buffer then gives back to the delete below.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
 
