@@ -369,8 +369,9 @@
 
   // ---- What was missed, the table to study, the drill: the rest of the page ----
 
-  // Its code and texts come in a script of their own once the first question is painted
-  // (study.js), which needs none of them; what needs them waits for it.
+  // Its code and texts come in a script of their own (study.js), which the first question
+  // needs none of; what needs them waits for it. It is asked for once the page has loaded
+  // and the browser is idle: a request begun beside the first paint is counted on its path.
   let study = null;
   const waiting = [];
   const withStudy = (then) => (study !== null ? then() : waiting.push(then));
@@ -385,6 +386,12 @@
       for (const then of waiting.splice(0)) then();
     };
     document.head.append(script);
+  }
+  function loadStudyWhenIdle() {
+    const idle = () => (typeof requestIdleCallback === "function"
+      ? requestIdleCallback(loadStudy, { timeout: 1000 }) : setTimeout(loadStudy, 0));
+    if (document.readyState === "complete") idle();
+    else addEventListener("load", idle, { once: true });
   }
   studyOpen.addEventListener("click", () => study.openStudy());
 
@@ -519,7 +526,7 @@
     painted.port1.onmessage = () => {
       enforcePolicy();
       showAnswers();
-      loadStudy();
+      loadStudyWhenIdle();
       becomeInstallable();
     };
     painted.port2.postMessage(null);
