@@ -55,8 +55,8 @@ BOOL WINAPI onControl(DWORD event) {
   return TRUE;
 }
 
-// Waits for one of handles, or for the interrupt too; returns the index of the one that came
-// (the lowest when several have), count for the interrupt.
+// Waits until handle is signalled or the interrupt comes; returns 0 for handle, also when
+// both have come, and anything else for the interrupt.
 DWORD waitForThisOrInterrupt(HANDLE handle) {
   const HANDLE handles[] = {handle, interruptEvent};
   const DWORD count = interruptEvent != nullptr ? 2 : 1;
@@ -121,12 +121,13 @@ bool startReader() {
 // memory has run out, the read is made here and the interrupt waits for it.
 bool readInput(HANDLE input) {
   static const bool aside = startReader();
-  reader.input = input;
   if (!aside) {
+    reader.input = input;
     readOnce();
     return true;
   }
   if (!reader.asked) {
+    reader.input = input;
     reader.asked = true;
     SetEvent(reader.wanted);
   }
