@@ -67,10 +67,11 @@ struct ConsoleFacts {
 // elsewhere, and where there is no console, all false.
 [[nodiscard]] ConsoleFacts consoleFacts();
 
-// Discards what was typed at the console and not yet read, so that only a key pressed from
-// now on counts; does nothing where standard input is no console.
-void discardConsoleInput();
+// Begins the wait for Enter at the console, before its prompt is written: discards what was
+// typed and not yet read, so that only a key pressed from now on counts, and from now on an
+// interrupt ends the program at once. Does nothing where standard input is no console.
+void prepareWaitForEnter();
 
 // Waits until Enter is pressed at the console or its input ends; returns at once where
-// standard input is no console. An interrupt during the wait ends the program at once.
+// standard input is no console.
 void waitForEnterAtConsole();

@@ -118,6 +118,6 @@ int endByInterrupt() {
 
 ConsoleFacts consoleFacts() { return {false, false, false}; }
 
-void discardConsoleInput() {}
+void prepareWaitForEnter() {}
 
 void waitForEnterAtConsole() {}

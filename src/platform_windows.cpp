@@ -409,10 +409,11 @@ ConsoleFacts consoleFacts() {
           isConsole(STD_OUTPUT_HANDLE)};
 }
 
-void discardConsoleInput() {
+void prepareWaitForEnter() {
   if (!isConsole(STD_INPUT_HANDLE)) {
     return;
   }
+  waitingForEnter = true;
   FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
   // A line that a read left waiting at the interrupt took before now is discarded too.
   if (reader.asked && WaitForSingleObject(reader.done, 0) == WAIT_OBJECT_0) {
@@ -424,7 +425,6 @@ void waitForEnterAtConsole() {
   if (!isConsole(STD_INPUT_HANDLE)) {
     return;
   }
-  waitingForEnter = true;
   // A read that the interrupt left waiting takes the next line: Wine's console does not end
   // it at Ctrl+C, Windows' does, with nothing read.
   if (reader.asked) {

@@ -59,7 +59,7 @@ int runSession() {
   // after an interrupt too; a second one ends the program at once.
   if (keepsWindowOpen(consoleFacts(), writeFailed)) {
     // Only an Enter typed once the line is there counts, and none typed after it is lost.
-    discardConsoleInput();
+    prepareWaitForEnter();
     printEnterPrompt(out);
     waitForEnterAtConsole();
   }

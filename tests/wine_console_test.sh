@@ -275,8 +275,8 @@ stop
 
 # 9. Ctrl+C while the quiz waits on a pipe that has given "1 2" and stays open, as from a slow
 #    program or a script that keeps it: the results at once, counting both answers (the
-#    interrupt ends the input, and with it the word 2, as the input's end would), and the
-#    interrupt's status. Under Wine no cancel ends that read. 20 runs, each timed; a run
+#    interrupt ends the input, and with it the word 2, as the input's end would; or the 1
+#    alone, should the interrupt come before the 2 is read), and the interrupt's status. Under Wine no cancel ends that read. 20 runs, each timed; a run
 #    fails when the program is still running 20 s on, long before the pipe would end.
 mkfifo "$work/idle.fifo"
 slowest=0
@@ -306,7 +306,7 @@ for run in $(seq 1 20); do
     [ "$took" -gt "$slowest" ] && slowest=$took
     lines "$name"
     if [ "$status" -eq $interrupt_status ] && [ ! -s "$work/$name.err" ] && shape "$name" &&
-      [ "$(judged "$name")" = 2 ]; then
+      [[ $(judged "$name") == [12] ]]; then
       pass
     else
       fail "$name: status $status, $(judged "$name") judged, standard error: $(head -c 200 "$work/$name.err")"
@@ -323,12 +323,23 @@ echo "an idle pipe: the results within $slowest ms of Ctrl+C, the slowest of 20 
 #     results, and the answers waiting in the file are not judged.
 for _ in $(seq 1 100000); do printf '1 '; done >"$work/many.in"
 mkfifo "$work/blocked.fifo"
+# full: whether the pipe whose reading end is $blocked is full: the bytes waiting in it
+# (FIONREAD) leave less room than it holds (F_GETPIPE_SZ) than a write of up to 4,096 bytes,
+# which goes whole or waits, may need.
+full() {
+  perl -e 'open(my $h, "<&=", shift) or die; my $n = pack("L", 0);
+    ioctl($h, 0x541B, $n) or die; exit(unpack("L", $n) + 4096 <= fcntl($h, 1032, 0))' "$blocked"
+}
 # blocked NAME: starts the program on many.in into blocked.fifo, whose reading end is left in
-# $blocked, and presses Ctrl+C once its write waits; fails unless it is still running then.
+# $blocked, and presses Ctrl+C once the pipe is full and the write waits; fails unless it is
+# still running a second later.
 blocked() {
   start "<$work/many.in >$work/blocked.fifo 2>$work/$1.err"
   exec {blocked}<"$work/blocked.fifo"
-  sleep 1
+  for _ in $(seq 1 1200); do
+    full && break
+    sleep 0.05
+  done
   send '\003'
   sleep 1
   kill -0 "$quiz_pid" 2>/dev/null || { fail "$1: the first Ctrl+C ended a waiting write"; return 1; }
