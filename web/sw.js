@@ -9,7 +9,8 @@
 // shown once every file its worker lists has been fetched and kept, so that a new version
 // shows at the first visit that can have all of it. Until then, and without a network,
 // the newest version kept whole is shown. A new worker takes over once its version is kept
-// whole, and the other versions are dropped only then. Nothing else is stored.
+// whole; the versions before the one it replaces are dropped then, and that one is kept, as
+// a page of it may still be open and ask for its files. Nothing else is stored.
 "use strict";
 const version = "@VERSION@"; // written by build_site.mjs: the hash of the page
 const files = ["@FILES@"]; // written by build_site.mjs: the page and every file it names
@@ -123,9 +124,11 @@ self.addEventListener("install", (event) => {
 });
 
 self.addEventListener("activate", (event) => {
+  // The newest other version is the one replaced (caches are listed as they were made).
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names
       .filter((name) => name.startsWith(prefix) && name !== cacheName)
+      .slice(0, -1)
       .map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });

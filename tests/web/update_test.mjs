@@ -16,11 +16,12 @@ import { check, finish, launchBrowser, openPage, removeDir, serveSite, sleep } f
 
 const [siteDir, webDir, wasm, iconDir] = process.argv.slice(2).map((p) => resolve(p));
 
-// Version 2: the sources with a line more in the script and in the style.
+// Version 2: the sources with a line more in each script and in the style.
 const scratch = mkdtempSync(join(tmpdir(), "velkorin-update-"));
 cpSync(webDir, join(scratch, "web"), { recursive: true });
 appendFileSync(join(scratch, "web", "page.js"), "globalThis.velkorinVersion = 2;\n");
 appendFileSync(join(scratch, "web", "style.css"), "main { outline: 0 solid transparent; }\n");
+appendFileSync(join(scratch, "web", "study.js"), "globalThis.velkorinStudyVersion = 2;\n");
 execFileSync(process.execPath, [join(webDir, "build_site.mjs"), join(scratch, "web"), wasm, iconDir, join(scratch, "v2")]);
 const versions = { 1: readdirSync(siteDir), 2: readdirSync(join(scratch, "v2")) };
 const dirs = { 1: siteDir, 2: join(scratch, "v2") };
@@ -84,11 +85,14 @@ const settled = (page) =>
     }
   });
 
-// Whether the caches hold one version whole, all of its files but its worker, and no other.
+// Whether the caches hold one version whole, all of its files but its worker, and no other;
+// after an update, the version it replaced may be kept beside it, for a page of it still open.
 async function keptAlone(page, v, what) {
   const kept = await cachesOf(page);
-  check(kept.length === 1 && kept[0][1] === versions[v].length - 1,
-    `${what}: one cache, all of version ${v} but its worker: ${JSON.stringify(kept)}`);
+  const newest = kept[kept.length - 1];
+  check(kept.length <= (v === 2 ? 2 : 1) && newest?.[1] === versions[v].length - 1,
+    `${what}: the newest cache all of version ${v} but its worker, and no other but the one before: ` +
+    JSON.stringify(kept));
 }
 
 // A visitor in a context of its own, who has had version 1 kept by its worker.
@@ -190,6 +194,47 @@ for (const [half, what] of [["half-page", "only the new index.html uploaded"],
   await offlineVisit(page, `${what}, offline after the update`, 2);
   check(page.problems.filter((p) => !/ERR_|Failed to load resource|^404: /.test(p)).length === 0,
     `${what}: no error but the network's: ${page.problems.join("; ")}`);
+  await context.close();
+}
+
+// ---- A page of version 1 left open while version 2 takes over ----
+
+// It still asks for its own files (its study table) after the new worker took over: they
+// come from the cache, online (the server has version 2's only) and offline.
+{
+  const what = "a page of version 1 open during the update";
+  const { context, page } = await visitorOfVersion1(what);
+  site.dir = dirs[2];
+  const other = await openPage(context, `${site.origin}/index.html`, { width: 360, height: 740 });
+  await visit(other, `${what}: another tab, version 2`, 2);
+  await settled(other);
+  await sleep(300);
+  check(await page.evaluate(() => navigator.serviceWorker.controller?.scriptURL !== undefined),
+    `${what}: the new worker answers for the old page`);
+  // Asked for as the page asks for them (its policy allows no fetch): its study.js, its style.
+  const own = versions[1].filter((name) => /^(study|style)\./.test(name) && !versions[2].includes(name));
+  check(own.length === 2, `${what}: version 1's study.js and style are its own: ${own.join(" ")}`);
+  for (const offline of [false, true]) {
+    site.drop = offline ? () => true : undefined;
+    const failed = await page.evaluate(async (names) => {
+      const failures = [];
+      for (const name of names) {
+        const element = name.endsWith(".js") ? document.createElement("script") : document.createElement("link");
+        if (name.endsWith(".js")) element.src = name;
+        else Object.assign(element, { rel: "stylesheet", href: name });
+        const came = await new Promise((done) => {
+          element.onload = () => done(true);
+          element.onerror = () => done(false);
+          document.head.append(element);
+        });
+        if (!came) failures.push(name);
+      }
+      return failures;
+    }, own);
+    check(failed.length === 0, `${what}: ${offline ? "offline" : "online"}, its own files still come: ` +
+      `${failed.join(" ") || "all"} (of ${own.join(" ")}; kept ${JSON.stringify(await cachesOf(page))})`);
+  }
+  site.drop = undefined;
   await context.close();
 }
 
