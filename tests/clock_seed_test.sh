@@ -12,8 +12,12 @@ program=("$2")
 source "$(dirname "$0")/cli_lib.sh"
 
 # at NAME TIME: the quiz at TIME, stopped, four answers then 0; its output in $work/NAME.
+# A clock that the build already fakes (reprotest's) is left out, so that this one is the
+# program's and faketime has no warning to give.
 at() {
-  printf '1\n2\n3\n4\n0\n' | TZ=UTC timeout "$run_limit" "$faketime" "$2" "${program[@]}" >"$work/$1" 2>&1
+  printf '1\n2\n3\n4\n0\n' | TZ=UTC timeout "$run_limit" \
+    env -u FAKETIME -u FAKETIME_SHARED -u LD_PRELOAD "$faketime" "$2" "${program[@]}" \
+    >"$work/$1" 2>&1
 }
 
 at first "2027-01-02 10:00:00"
